@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+namespace {
+
+TEST(Mathf, Approximately) {
+    struct Case {
+        float a, b;
+        bool equal;
+    } cases[] = {
+        {1.0f, 1.0f + 5e-7f, true},   {1.0f, 1.00001f, false},   {0.0f, 0.0f, true},
+        {0.0f, Mathf::Epsilon, true}, {0.0f, 1e-40f, false},     {1e6f, 1e6f + 0.5f, true},
+        {1e6f, 1e6f + 2.0f, false},   {-3.0f, -3.0f, true},      {0.1f + 0.2f, 0.3f, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
+TEST(Mathf, RoundHalfToEven) {
+    struct Case {
+        float in, out;
+    } cases[] = {{0.5f, 0.0f},  {1.5f, 2.0f},  {2.5f, 2.0f},   {3.5f, 4.0f}, {-0.5f, -0.0f},
+                 {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4f, 2.0f}, {2.6f, 3.0f}, {1e20f, 1e20f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
+        EXPECT_EQ(std::signbit(Mathf::Round(c.in)), std::signbit(c.out)) << c.in;
+    }
+    EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
+    EXPECT_EQ(Mathf::RoundToInt(-3.5f), -4);
+}
+
+TEST(Mathf, FloatToIntSaturatesWithoutUndefinedBehaviour) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int kMax = std::numeric_limits<int>::max();
+    const int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        float in;
+        int round, floor, ceil;
+    } cases[] = {
+        {nan, 0, 0, 0},
+        {Mathf::Infinity, kMax, kMax, kMax},
+        {Mathf::NegativeInfinity, kMin, kMin, kMin},
+        {3e9f, kMax, kMax, kMax},
+        {-3e9f, kMin, kMin, kMin},
+        {-2147483648.0f, kMin, kMin, kMin},
+        {-1.5f, -2, -2, -1},
+        {7.2f, 7, 7, 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
+    }
+}
+
+TEST(Mathf, WrappingAndAngles) {
+    EXPECT_FLOAT_EQ(Mathf::Repeat(370.0f, 360.0f), 10.0f);
+    EXPECT_FLOAT_EQ(Mathf::Repeat(-10.0f, 360.0f), 350.0f);
+    EXPECT_EQ(Mathf::Repeat(5.0f, 0.0f), 0.0f);  // no division by zero
+    EXPECT_FLOAT_EQ(Mathf::PingPong(3.0f, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Mathf::PingPong(5.0f, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350.0f, 10.0f), 20.0f);
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10.0f, 350.0f), -20.0f);
+    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
+    EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f);
+    EXPECT_FLOAT_EQ(Mathf::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Mathf::InverseLerp(2.0f, 2.0f, 7.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Mathf::InverseLerp(0.0f, 10.0f, 15.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Mathf::Lerp(0.0f, 10.0f, 2.0f), 10.0f);
+    EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(0.0f, 10.0f, 2.0f), 20.0f);
+    EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
+    EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
+    EXPECT_EQ(Mathf::Sign(-2.0f), -1.0f);
+    EXPECT_EQ(Mathf::Max({3.0f, 9.0f, -1.0f}), 9.0f);
+    EXPECT_EQ(Mathf::Min({3, 9, -1}), -1);
+}
+
+TEST(Mathf, PowersOfTwo) {
+    struct Case {
+        int in, next, closest;
+        bool isPow;
+    } cases[] = {{0, 0, 0, false},         {1, 1, 1, true},           {3, 4, 4, false},
+                 {5, 8, 4, false},         {6, 8, 8, false},          {64, 64, 64, true},
+                 {-8, 0, 0, false},        {(1 << 30) + 1, 1 << 30, 1 << 30, false},
+                 {std::numeric_limits<int>::max(), 1 << 30, 1 << 30, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mathf::NextPowerOfTwo(c.in), c.next) << c.in;
+        EXPECT_EQ(Mathf::ClosestPowerOfTwo(c.in), c.closest) << c.in;
+        EXPECT_EQ(Mathf::IsPowerOfTwo(c.in), c.isPow) << c.in;
+    }
+}
+
+TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
+    for (float smoothTime : {0.0f, 0.05f, 0.3f, 2.0f}) {
+        float value = 0.0f, velocity = 0.0f;
+        Vector3 v3, vel3;
+        for (int i = 0; i < 2000; ++i) {
+            value = Mathf::SmoothDamp(value, 10.0f, velocity, smoothTime, Mathf::Infinity, 0.02f);
+            v3 = Vector3::SmoothDamp(v3, {10, -5, 2}, vel3, smoothTime, Mathf::Infinity, 0.02f);
+            ASSERT_LE(value, 10.0f) << smoothTime;
+            ASSERT_GE(v3.y, -5.0f) << smoothTime;
+        }
+        // Float steps stall a few ulps short of the target on long smooth times.
+        EXPECT_NEAR(value, 10.0f, 1e-4f) << smoothTime;
+        EXPECT_LT(Vector3::Distance(v3, {10, -5, 2}), 1e-4f) << smoothTime;
+    }
+    // Max speed limits the step.
+    float velocity = 0.0f;
+    float v = Mathf::SmoothDamp(0.0f, 100.0f, velocity, 0.1f, 1.0f, 0.1f);
+    EXPECT_LE(v, 0.1f + 1e-5f);
+    // No time passing leaves everything as it was (and divides by nothing).
+    velocity = 3.0f;
+    EXPECT_EQ(Mathf::SmoothDamp(1.0f, 10.0f, velocity, 0.3f, Mathf::Infinity, 0.0f), 1.0f);
+    EXPECT_EQ(velocity, 3.0f);
+}
+
+TEST(Mathf, PerlinNoiseIsSmoothBoundedAndDeterministic) {
+    float prev = Mathf::PerlinNoise(0.0f, 3.3f);
+    for (int i = 1; i < 5000; ++i) {
+        float x = i * 0.01f - 20.0f;
+        float n = Mathf::PerlinNoise(x, 3.3f);
+        ASSERT_GE(n, 0.0f);
+        ASSERT_LE(n, 1.0f);
+        if (i > 1) {
+            ASSERT_LT(std::fabs(n - prev), 0.05f) << x;
+        }
+        prev = n;
+    }
+    EXPECT_EQ(Mathf::PerlinNoise(1.7f, 2.9f), Mathf::PerlinNoise(1.7f, 2.9f));
+    EXPECT_NE(Mathf::PerlinNoise(1.7f, 2.9f), Mathf::PerlinNoise(5.2f, 0.4f));
+    EXPECT_EQ(Mathf::PerlinNoise(std::numeric_limits<float>::quiet_NaN(), 1e38f), 0.5f);
+}
+
+TEST(Vector, BasicsAndText) {
+    Vector3 v(3, 4, 0);
+    EXPECT_FLOAT_EQ(v.Magnitude(), 5.0f);
+    EXPECT_EQ(v.Normalized(), Vector3(0.6f, 0.8f, 0));
+    EXPECT_EQ(Vector3(1e-6f, 0, 0).Normalized(), Vector3::Zero());
+    EXPECT_THROW((void)v[3], std::out_of_range);
+    EXPECT_THROW((void)Vector2()[-1], std::out_of_range);
+    EXPECT_EQ(Vector3(1, 2, 3).ToString(), "(1.00, 2.00, 3.00)");
+    EXPECT_EQ(Vector3(-0.001f, 2.555f, -1.5f).ToString(), "(0.00, 2.56, -1.50)");
+    EXPECT_EQ(Vector2(1.5f, -2).ToString(), "(1.50, -2.00)");
+    Vector2 flat = Vector3(1, 2, 3);
+    Vector3 lifted = Vector2(4, 5);
+    EXPECT_EQ(flat, Vector2(1, 2));
+    EXPECT_EQ(lifted, Vector3(4, 5, 0));
+    EXPECT_EQ(Vector3::Cross(Vector3::Up(), Vector3::Forward()), Vector3::Right());
+    EXPECT_EQ(2.0f * Vector3(1, 2, 3) / 2.0f, Vector3(1, 2, 3));
+    EXPECT_EQ(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, 3.0f), Vector3(10, 0, 0));
+}
+
+TEST(Vector, GeometryHelpers) {
+    EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {0, 1, 0}), 90.0f, 1e-4f);
+    EXPECT_EQ(Vector3::Angle(Vector3::Zero(), {0, 1, 0}), 0.0f);
+    EXPECT_NEAR(Vector3::SignedAngle({1, 0, 0}, {0, 0, 1}, Vector3::Up()), -90.0f, 1e-4f);
+    EXPECT_NEAR(Vector2::SignedAngle({1, 0}, {0, 1}), 90.0f, 1e-4f);
+    EXPECT_EQ(Vector3::Project({2, 3, 4}, {0, 5, 0}), Vector3(0, 3, 0));
+    EXPECT_EQ(Vector3::Project({2, 3, 4}, Vector3::Zero()), Vector3::Zero());
+    EXPECT_EQ(Vector3::ProjectOnPlane({2, 3, 4}, Vector3::Up()), Vector3(2, 0, 4));
+    EXPECT_EQ(Vector3::Reflect({1, -1, 0}, Vector3::Up()), Vector3(1, 1, 0));
+    EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3.0f), Vector3(3, 0, 0));
+    EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3.0f), Vector3(1, 0, 0));
+    EXPECT_EQ(Vector3::ClampMagnitude({0, 10, 0}, 2.0f), Vector3(0, 2, 0));
+    EXPECT_EQ(Vector2::Perpendicular({1, 0}), Vector2(0, 1));
+    // Slerp keeps turning the direction and blends the length.
+    Vector3 mid = Vector3::Slerp({2, 0, 0}, {0, 0, 4}, 0.5f);
+    EXPECT_NEAR(mid.Magnitude(), 3.0f, 1e-4f);
+    EXPECT_NEAR(Vector3::Angle(mid, {1, 0, 0}), 45.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f).Magnitude(), 1.0f, 1e-4f);
+}
+
+TEST(Vector, IntegerVectorsWrapInsteadOfOverflowing) {
+    Vector2Int a(std::numeric_limits<int>::max(), 1);
+    Vector2Int sum = a + Vector2Int(1, 1);
+    EXPECT_EQ(sum.x, std::numeric_limits<int>::min());
+    EXPECT_EQ(a.SqrMagnitude(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Vector3Int::RoundToInt({1.5f, 2.5f, std::numeric_limits<float>::quiet_NaN()}), Vector3Int(2, 2, 0));
+    Vector3 f = Vector3Int(1, 2, 3);
+    EXPECT_EQ(f, Vector3(1, 2, 3));
+}
+
+TEST(ColorTest, ConversionsAndHsv) {
+    EXPECT_EQ(Color32(Color(1.0f, 0.5f, -3.0f, 7.0f)), Color32(255, 128, 0, 255));
+    EXPECT_EQ(Color32(Color(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1)), Color32(0, 0, 0, 255));
+    EXPECT_EQ(Color(Color32(255, 0, 51, 255)), Color(1.0f, 0.0f, 0.2f, 1.0f));
+    EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {255, 255, 255, 255}, 0.5f), Color32(128, 128, 128, 128));
+    EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 5.0f), Color::White());
+    EXPECT_FLOAT_EQ(Color::White().grayscale(), 1.0f);
+    const Color samples[] = {Color::Red(), Color::Green(), Color::Blue(), {0.2f, 0.7f, 0.4f}, {0.9f, 0.1f, 0.6f}};
+    for (const auto& c : samples) {
+        float h, s, v;
+        Color::RGBToHSV(c, h, s, v);
+        EXPECT_EQ(Color::HSVToRGB(h, s, v), Color(c.r, c.g, c.b, 1.0f)) << c.ToString();
+    }
+    float h, s, v;
+    Color::RGBToHSV(Color::Blue(), h, s, v);
+    EXPECT_NEAR(h, 2.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(Color::HSVToRGB(0.0f, 0.0f, 0.5f), Color(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(Color().a, 0.0f);
+    EXPECT_EQ(Color(1, 1, 1).a, 1.0f);
+    EXPECT_EQ(Color(1, 0.5f, 0.25f, 1).ToString(), "RGBA(1.000, 0.500, 0.250, 1.000)");
+}
+
+}  // namespace
+}  // namespace engine
