@@ -223,6 +223,10 @@ void SqliteStore::EnsureOpen() {
         GoMemoryOnly(reason);
         return;
     }
+    if (sqlite3_db_readonly(mDb, "main") == 1) {
+        GoMemoryOnly("the file is read-only");  // the values read from it stay in use
+        return;
+    }
     mState = State::Open;
 }
 

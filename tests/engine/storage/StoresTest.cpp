@@ -337,3 +337,17 @@ TEST_F(Stores, SavesSurviveAProcessKilledMidWrite) {
     EXPECT_TRUE(CorruptCopies("prefs.db").empty());
     EXPECT_TRUE(CorruptCopies("savegame.db").empty());
 }
+
+// Pending preference changes are written by the handler run at a normal program exit.
+TEST_F(Stores, PendingPreferencesAreSavedAtExit) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayerPrefs::SetString("quit", "saved at exit");
+        std::exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(PlayerPrefs::GetString("quit"), "saved at exit");
+}
