@@ -1,0 +1,61 @@
+#include "engine/base/FrameHooks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+struct HookEntry {
+    int id;
+    FrameHookPoint point;
+    int order;
+    FrameHook hook;
+};
+std::vector<HookEntry>& Hooks() {
+    static std::vector<HookEntry> hooks;
+    return hooks;
+}
+int gNextHookId = 1;
+}  // namespace
+
+int AddFrameHook(FrameHookPoint point, FrameHook hook, int order) {
+    auto& hooks = Hooks();
+    HookEntry entry{gNextHookId++, point, order, std::move(hook)};
+    auto pos = std::upper_bound(hooks.begin(), hooks.end(), entry, [](const HookEntry& a, const HookEntry& b) {
+        return a.order < b.order;
+    });
+    hooks.insert(pos, std::move(entry));
+    return gNextHookId - 1;
+}
+
+void RemoveFrameHook(int id) {
+    auto& hooks = Hooks();
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const HookEntry& e) { return e.id == id; }),
+                hooks.end());
+}
+
+void RunFrameHooks(FrameHookPoint point, float dt) {
+    auto& hooks = Hooks();
+    // Index walk: a hook may register another hook while running.
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].point != point) continue;
+        FrameHook hook = hooks[i].hook;
+        hook(dt);
+    }
+}
+
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+void RunResetHooks() {
+    for (size_t i = 0; i < ResetHooks().size(); ++i) {
+        auto hook = ResetHooks()[i];
+        hook();
+    }
+}
+
+}  // namespace engine

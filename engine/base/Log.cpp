@@ -1,0 +1,120 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+std::mutex& SinkMutex() {
+    static std::mutex m;
+    return m;
+}
+LogSink& CurrentSink() {
+    static LogSink sink;
+    return sink;
+}
+bool& Echo() {
+    static bool echo = true;
+    return echo;
+}
+void DefaultWrite(LogType type, const std::string& text) {
+    if (!Echo()) return;
+    std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+}
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Log: return "info";
+        case LogType::Warning: return "warning";
+        case LogType::Error: return "error";
+        case LogType::Exception: return "exception";
+    }
+    return "?";
+}
+
+void Debug::Write(LogType type, std::string_view text) {
+    std::string copy(text);
+    LogSink sink;
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        sink = CurrentSink();
+    }
+    if (sink)
+        sink(type, copy);
+    else
+        DefaultWrite(type, copy);
+}
+
+void Debug::Log(std::string_view text) { Write(LogType::Log, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogType::Warning, text); }
+void Debug::LogError(std::string_view text) { Write(LogType::Error, text); }
+void Debug::LogException(std::string_view text) { Write(LogType::Exception, text); }
+void Debug::LogException(const std::exception& e, std::string_view context) {
+    std::string text;
+    if (!context.empty()) {
+        text.append(context);
+        text.append(": ");
+    }
+    text.append(e.what());
+    Write(LogType::Exception, text);
+}
+
+void Debug::SetSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    CurrentSink() = std::move(sink);
+}
+
+void Debug::SetEchoToStderr(bool echo) {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    Echo() = echo;
+}
+
+LogCapture::LogCapture(bool alsoPrint) : mAlsoPrint(alsoPrint) {
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        mPrevious = CurrentSink();
+    }
+    Debug::SetSink([this](LogType type, const std::string& text) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mEntries.push_back({type, text});
+        }
+        if (mAlsoPrint) DefaultWrite(type, text);
+    });
+}
+
+LogCapture::~LogCapture() { Debug::SetSink(mPrevious); }
+
+std::vector<LogEntry> LogCapture::Entries() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mEntries;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& e : mEntries)
+        if (e.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::Contains(LogType type, std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& e : mEntries)
+        if (e.type == type && e.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+size_t LogCapture::Count(LogType type) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    size_t n = 0;
+    for (const auto& e : mEntries)
+        if (e.type == type) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEntries.clear();
+}
+
+}  // namespace engine
