@@ -1,20 +1,22 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace engine {
 namespace {
+// Never freed: log lines may be written from exit handlers after static destructors ran.
 std::mutex& SinkMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 LogSink& CurrentSink() {
-    static LogSink sink;
-    return sink;
+    static auto* sink = new LogSink;
+    return *sink;
 }
-bool& Echo() {
-    static bool echo = true;
-    return echo;
+std::atomic<bool>& Echo() {
+    static auto* echo = new std::atomic<bool>(true);
+    return *echo;
 }
 void DefaultWrite(LogType type, const std::string& text) {
     if (!Echo()) return;
