@@ -42,6 +42,21 @@ void Push(HttpCore& core, std::uint64_t id, HttpOutcome outcome) {
     core.finished.push_back({id, std::move(outcome)});
 }
 
+// The engine's reset (between tests) drops running requests without calling their callbacks: what
+// they would touch is gone. The transport stays.
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] {
+        auto core = CoreRef();
+        for (auto& [id, request] : core->inFlight) {
+            if (core->transport) core->transport->Cancel(id);
+        }
+        core->inFlight.clear();
+        std::lock_guard lock(core->mutex);
+        core->finished.clear();
+    });
+    return true;
+}();
+
 HttpOutcome ErrorOutcome(std::string error) {
     HttpOutcome o;
     o.error = std::move(error);

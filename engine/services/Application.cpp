@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -26,6 +27,13 @@ DeviceState& Device() {
     static DeviceState state;
     return state;
 }
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] {
+        Application::ResetForTests();
+        SystemInfo::ResetForTests();
+    });
+    return true;
+}();
 }  // namespace
 
 const std::string& Application::Version() { return App().version; }

@@ -28,6 +28,11 @@ LoaderState& State() {
     return state;
 }
 
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] { ContentLoader::Clear(); });
+    return true;
+}();
+
 std::string InvalidKey(const std::string& key) { return "Invalid key: no content registered for '" + key + "'"; }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ MailState& State() {
     static MailState state;
     return state;
 }
+
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] { MailClient::ResetForTests(); });
+    return true;
+}();
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);

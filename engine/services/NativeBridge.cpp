@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/base/FrameHooks.h"
+
 namespace engine {
 namespace {
 struct Registry {
@@ -12,6 +14,10 @@ Registry& Reg() {
     static Registry registry;
     return registry;
 }
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] { NativeBridge::ClearForTests(); });
+    return true;
+}();
 }  // namespace
 
 NativeObject& NativeObject::AddMethod(std::string name, std::string signature, NativeMethod method) {

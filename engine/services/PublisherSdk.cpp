@@ -1,5 +1,6 @@
 #include "engine/services/PublisherSdk.h"
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ SdkState& State() {
     static SdkState state;
     return state;
 }
+[[maybe_unused]] const bool kResetHookAdded = [] {
+    AddResetHook([] { PublisherSdk::ResetForTests(); });
+    return true;
+}();
 }  // namespace
 
 void PublisherSdk::Initialize() {

@@ -279,3 +279,16 @@ TEST_F(HttpFake, SecondSendAndThrowingCallbackAreContained) {
     EXPECT_TRUE(second->IsDone());  // delivery went on after the throwing callback
     EXPECT_EQ(fake->RequestCount(), 2u);
 }
+
+TEST_F(HttpFake, EngineResetDropsRunningRequestsWithoutCallbacks) {
+    fake->SetResponse("http://svc/", FakeHttpResponse::Ok("late", 3));
+    auto request = Http::Get("http://svc/");
+    bool called = false;
+    request->OnCompleted([&](AsyncOperation&) { called = true; });
+    request->Send();
+    RunResetHooks();
+    for (int i = 0; i < 5; ++i) Http::PollForTests();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(Http::PendingCount(), 0u);
+    EXPECT_EQ(fake->WaitingCount(), 0u);
+}

@@ -11,6 +11,9 @@
 #include "engine/services/ContentLoader.h"
 #include "engine/services/FreeLookCamera.h"
 #include "engine/services/HitDetector.h"
+#include "engine/services/Application.h"
+#include "engine/services/NativeBridge.h"
+#include "engine/services/PublisherSdk.h"
 
 using namespace engine;
 
@@ -198,4 +201,19 @@ TEST_F(SceneStandIns, ChildEnumeratorSnapshotsChildrenInOrder) {
     EXPECT_FALSE(children[0]);
     EXPECT_EQ(children[2]->name(), "c");
     EXPECT_TRUE(ChildEnumerator::Children(nullptr).empty());
+}
+
+TEST_F(SceneStandIns, EngineResetClearsServiceState) {
+    ContentLoader::Register("Key", GameObject::CreateTemplate("T"), 10, 5);
+    auto op = ContentLoader::LoadAssetAsync("Key");
+    PublisherSdk::Initialize();
+    Application::SetVersion("9.9");
+    NativeBridge::RegisterClass(std::make_shared<NativeClass>("a/B"));
+    Engine::Reset();
+    EXPECT_EQ(ContentLoader::RunningCount(), 0u);
+    EXPECT_FALSE(PublisherSdk::IsInitialized());
+    EXPECT_EQ(Application::Version(), "1.0");
+    EXPECT_EQ(NativeBridge::FindClass("a/B"), nullptr);
+    ContentLoader::PollForTests();
+    EXPECT_FALSE(op->IsDone());  // dropped, not completed into a reset world
 }
