@@ -3,6 +3,7 @@
 #include "engine/math/Format.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 
@@ -171,6 +172,15 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
     tangent = tangent - Project(tangent, normal);
     tangent.Normalize();
     if (tangent.SqrMagnitude() == 0.0f) tangent = AnyPerpendicular(normal);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string Vector4::ToString() const {
+    return "(" + detail::FormatFixed(x, 2) + ", " + detail::FormatFixed(y, 2) + ", " + detail::FormatFixed(z, 2) +
+           ", " + detail::FormatFixed(w, 2) + ")";
 }
 
 }  // namespace engine
