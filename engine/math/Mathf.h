@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -26,6 +27,12 @@ struct Mathf {
         if (value < min) return min;
         if (value > max) return max;
         return value;
+    }
+    // Mixed int and float arguments, as in Clamp(x, 0, 1), clamp as floats instead of being ambiguous.
+    template <typename T, typename U, typename V>
+        requires(std::is_arithmetic_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>)
+    static constexpr float Clamp(T value, U min, V max) {
+        return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
@@ -89,6 +96,16 @@ struct Mathf {
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
     static constexpr int Min(int a, int b) { return a < b ? a : b; }
     static constexpr int Max(int a, int b) { return a > b ? a : b; }
+    template <typename T, typename U>
+        requires(std::is_arithmetic_v<T> && std::is_arithmetic_v<U>)
+    static constexpr float Min(T a, U b) {
+        return Min(static_cast<float>(a), static_cast<float>(b));
+    }
+    template <typename T, typename U>
+        requires(std::is_arithmetic_v<T> && std::is_arithmetic_v<U>)
+    static constexpr float Max(T a, U b) {
+        return Max(static_cast<float>(a), static_cast<float>(b));
+    }
     // Empty lists give 0.
     static constexpr float Min(std::initializer_list<float> values) {
         if (values.size() == 0) return 0.0f;

@@ -78,6 +78,11 @@ TEST(Mathf, WrappingAndAngles) {
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-2.0f), -1.0f);
     EXPECT_EQ(Mathf::Max({3.0f, 9.0f, -1.0f}), 9.0f);
+    // Mixed int and float arguments work as floats; all-int arguments stay int.
+    EXPECT_EQ(Mathf::Clamp(1.5f, 0, 1), 1.0f);
+    EXPECT_EQ(Mathf::Max(0.25f, 0), 0.25f);
+    static_assert(std::is_same_v<decltype(Mathf::Clamp(5, 0, 3)), int>);
+    static_assert(std::is_same_v<decltype(Mathf::Min(2, 3)), int>);
     EXPECT_EQ(Mathf::Min({3, 9, -1}), -1);
 }
 
