@@ -14,6 +14,8 @@ GameObject* Component::gameObject() const {
     return go;
 }
 
+GameObject* Component::gameObjectOrNull() const { return mGameObject.Get(); }
+
 Transform* Component::transform() const { return gameObject()->transform(); }
 
 const std::string& Component::tag() const { return gameObject()->tag(); }

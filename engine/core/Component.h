@@ -23,7 +23,7 @@ public:
     GameObject* gameObject() const;
     Transform* transform() const;
     // The owner without throwing (null once gone).
-    GameObject* gameObjectOrNull() const { return mGameObject.Get(); }
+    GameObject* gameObjectOrNull() const;
 
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;

@@ -34,15 +34,15 @@ public:
 
         const auto& comps = src->mComponents;
         for (size_t i = 0; i < comps.size(); ++i) {
-            detail::gRefFixups = &fixups;
+            detail::CurrentRefFixups() = &fixups;
             std::shared_ptr<Component> copy;
             try {
                 copy = comps[i]->CloneComponent();
             } catch (...) {
-                detail::gRefFixups = nullptr;
+                detail::CurrentRefFixups() = nullptr;
                 throw;
             }
-            detail::gRefFixups = nullptr;
+            detail::CurrentRefFixups() = nullptr;
             map[comps[i].get()] = copy.get();
             if (i == 0) {
                 auto t = std::dynamic_pointer_cast<Transform>(copy);

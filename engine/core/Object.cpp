@@ -21,7 +21,10 @@ int gNextInstanceId = 1;
 }
 
 namespace detail {
-thread_local RefFixups* gRefFixups = nullptr;
+RefFixups*& CurrentRefFixups() {
+    thread_local RefFixups* fixups = nullptr;
+    return fixups;
+}
 
 void ThrowMissing(const char* typeName) {
     throw MissingReferenceException("The object of type '" + DemangleTypeName(typeName) +

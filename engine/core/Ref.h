@@ -19,7 +19,8 @@ struct RefFixups {
     };
     std::vector<Pending> pending;
 };
-extern thread_local RefFixups* gRefFixups;
+// The fixups of the copy in progress on this thread (null when none).
+RefFixups*& CurrentRefFixups();
 // Looks up the copy of `source` in the current copy operation; null when it was not copied.
 Object* RemapObject(const void* context, Object* source);
 [[noreturn]] void ThrowMissing(const char* typeName);
@@ -89,8 +90,8 @@ private:
     }
 
     void NoteForRemap() {
-        if (detail::gRefFixups != nullptr && mRaw != nullptr)
-            detail::gRefFixups->pending.push_back({this, &Ref::FixThunk});
+        if (mRaw == nullptr) return;
+        if (detail::RefFixups* fixups = detail::CurrentRefFixups()) fixups->pending.push_back({this, &Ref::FixThunk});
     }
 
     static void FixThunk(void* ref, const void* context) {
