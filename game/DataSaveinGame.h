@@ -1,0 +1,16 @@
+#pragma once
+// The saved progress: level reached and coins owned, cached after the first read (0 = not loaded yet).
+class DataSaveinGame {
+public:
+    static int LevelCurrent();
+    static void SetLevelCurrent(int value);
+    static int CurrencyCurrent();
+    static void SetCurrencyCurrent(int value);
+
+    // Forgets the cached values (the engine reset between tests).
+    static void ClearCache();
+
+private:
+    static int levelCurrent;
+    static int currencyCurrent;
+};

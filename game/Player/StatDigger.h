@@ -1,0 +1,21 @@
+#pragma once
+// The drill's hit points and forward position, kept as process-wide state that survives level reloads.
+#include "engine/core/ScriptBehaviour.h"
+
+class StatDigger : public engine::ScriptBehaviour {
+public:
+    // The drill's world z, refreshed every frame (the falling stones watch it).
+    static float posZ;
+    static int hpDiggerMax;
+
+    // Writing a new value announces it (EVENT_UPDATE_UI_HP); reaching 0 raises the loss once.
+    static int HpDiggerCurrent();
+    static void SetHpDiggerCurrent(int v);
+
+    void Init();
+    void Start() override;
+    void Update() override;
+
+private:
+    static int hpDiggerCurrent;
+};
