@@ -1,0 +1,2 @@
+digger_library(utilities DIR ${CMAKE_CURRENT_LIST_DIR} DEPS engine)
+digger_tests(test_utilities DIR ${CMAKE_SOURCE_DIR}/tests/utilities DEPS utilities)
