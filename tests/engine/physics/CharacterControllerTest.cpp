@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestUtil.h"
+#include "engine/base/Log.h"
+
+using namespace engine;
+
+namespace {
+class HitLog : public ScriptBehaviour {
+public:
+    std::vector<std::string> names;
+    Vector3 lastDirection;
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        names.push_back(hit.collider()->name());
+        lastDirection = hit.moveDirection();
+    }
+};
+
+class CharacterTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        GameObject* ground = GameObject::Create("ground");
+        ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+        ground->AddComponent<BoxCollider>()->SetSize(Vector3(20, 1, 20));
+        GameObject* wall = GameObject::Create("wall");
+        wall->transform()->SetPosition(Vector3(0, 1, 3));
+        wall->AddComponent<BoxCollider>()->SetSize(Vector3(20, 2, 1));
+        player = GameObject::Create("player");
+        player->transform()->SetPosition(Vector3(0, 0.5f, 0));  // feet 0.5 above the ground
+        cc = player->AddComponent<CharacterController>();
+        cc->SetCenter(Vector3(0, 1, 0));
+        hits = player->AddComponent<HitLog>();
+    }
+    GameObject* player = nullptr;
+    CharacterController* cc = nullptr;
+    HitLog* hits = nullptr;
+};
+}  // namespace
+
+TEST_F(CharacterTest, FallsOntoTheGroundAndReportsGrounded) {
+    EXPECT_EQ(cc->Move(Vector3(0, -0.2f, 0)), CollisionFlags_None);
+    EXPECT_FALSE(cc->isGrounded());
+    EXPECT_NEAR(player->transform()->position().y, 0.3f, 1e-5f);
+
+    CollisionFlags flags = cc->Move(Vector3(0, -1.0f, 0));
+    EXPECT_TRUE(flags & CollisionFlags_Below);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(player->transform()->position().y, 0.0f, 1e-3f);  // stands on the top face
+    EXPECT_EQ(hits->names, std::vector<std::string>({"ground"}));
+    EXPECT_EQ(hits->lastDirection, Vector3(0, -1, 0));
+
+    // Standing still with a small downward push stays grounded; jumping clears it.
+    for (int i = 0; i < 5; ++i) cc->Move(Vector3(0, -0.04f, 0));
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(player->transform()->position().y, 0.0f, 1e-3f);
+    cc->Move(Vector3(0, 0.5f, 0));
+    EXPECT_FALSE(cc->isGrounded());
+}
+
+TEST_F(CharacterTest, WalksIntoAWallAndSlidesAlongIt) {
+    cc->Move(Vector3(0, -0.6f, 0));
+    ASSERT_TRUE(cc->isGrounded());
+    hits->names.clear();
+    // Diagonal walk into the wall (its near face at z = 2.5): z stops at 2.0, x keeps going.
+    CollisionFlags flags = CollisionFlags_None;
+    for (int i = 0; i < 20; ++i) flags = cc->Move(Vector3(0.2f, -0.05f, 0.2f));
+    EXPECT_TRUE(flags & CollisionFlags_Sides);
+    EXPECT_TRUE(flags & CollisionFlags_Below);
+    Vector3 p = player->transform()->position();
+    EXPECT_NEAR(p.z, 2.0f, 1e-3f);
+    EXPECT_NEAR(p.x, 4.0f, 1e-3f);
+    EXPECT_NE(std::find(hits->names.begin(), hits->names.end(), "wall"), hits->names.end());
+}
+
+TEST_F(CharacterTest, IgnoresTriggersAndPushesBodiesThroughTheHitCallback) {
+    GameObject* pickup = GameObject::Create("pickup");
+    pickup->transform()->SetPosition(Vector3(0, 1, 1));
+    pickup->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* pickupLog = pickup->AddComponent<ContactLog>();
+    cc->Move(Vector3(0, -0.5f, 0));
+    cc->Move(Vector3(0, 0, 1));
+    EXPECT_NEAR(player->transform()->position().z, 1.0f, 1e-4f);
+    // The controller counts as a body for triggers in the physics step.
+    Steps(1);
+    EXPECT_EQ(pickupLog->events, std::vector<std::string>({"TriggerEnter:player"}));
+}
+
+TEST_F(CharacterTest, MoveOnAnInactiveControllerDoesNothing) {
+    LogCapture capture;
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->Move(Vector3(0, -1, 0)), CollisionFlags_None);
+    EXPECT_NEAR(player->transform()->position().y, 0.5f, 1e-6f);
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "not active"));
+    cc->SetEnabled(true);
+    EXPECT_EQ(cc->Move(Vector3(Mathf::Infinity, 0, 0)), CollisionFlags_None);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "finite"));
+}
