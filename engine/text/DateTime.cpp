@@ -14,9 +14,9 @@ namespace {
 
 constexpr int64_t kDaysTo1970 = 719162;  // days from 0001-01-01 to 1970-01-01
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> kMonthAbbrev = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -50,25 +50,34 @@ constexpr Civil CivilFromDays(int64_t z) {
     return Civil{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-Civil CivilOf(int64_t ticks) { return CivilFromDays(ticks / TimeSpan::TicksPerDay - kDaysTo1970); }
+Civil CivilOf(int64_t ticks) {
+    return CivilFromDays(ticks / TimeSpan::TicksPerDay - kDaysTo1970);
+}
 
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool LeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int MonthDays(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && LeapYear(y) ? 29 : days[m - 1];
 }
 
-bool ValidDate(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= MonthDays(y, m); }
+bool ValidDate(int y, int m, int d) {
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= MonthDays(y, m);
+}
 
 int64_t DateTicks(int y, int m, int d) {
-    return (DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + kDaysTo1970) * TimeSpan::TicksPerDay;
+    return (DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + kDaysTo1970) *
+           TimeSpan::TicksPerDay;
 }
 
 int64_t TimeTicks(int h, int mi, int s) {
     return h * TimeSpan::TicksPerHour + mi * TimeSpan::TicksPerMinute + s * TimeSpan::TicksPerSecond;
 }
 
-[[noreturn]] void OutOfRange(const char* what) { throw std::out_of_range(std::string("DateTime: ") + what); }
+[[noreturn]] void OutOfRange(const char* what) {
+    throw std::out_of_range(std::string("DateTime: ") + what);
+}
 
 int64_t TicksFromDouble(double value, double scale, const char* what) {
     if (std::isnan(value)) throw std::invalid_argument(std::string(what) + ": value is NaN");
@@ -80,7 +89,8 @@ int64_t TicksFromDouble(double value, double scale, const char* what) {
 
 std::string Pad(int64_t v, int width) {
     std::string s = std::to_string(v < 0 ? -v : v);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width - static_cast<int>(s.size())), '0');
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<size_t>(width - static_cast<int>(s.size())), '0');
     return v < 0 ? "-" + s : s;
 }
 
@@ -117,26 +127,42 @@ std::string OffsetText(TimeSpan offset, int style) {
 
 const char* StandardPattern(char c) {
     switch (c) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
         case 'm':
-        case 'M': return "MMMM dd";
+        case 'M':
+            return "MMMM dd";
         case 'o':
-        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
         case 'r':
-        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'U':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
         case 'y':
-        case 'Y': return "yyyy MMMM";
-        default: return nullptr;
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return nullptr;
     }
 }
 
@@ -172,14 +198,20 @@ bool FormatCustom(const DateTime& dt, std::string_view f, std::string& out) {
                     out += n == 3 ? kDayAbbrev[dow] : kDayNames[dow];
                 }
                 break;
-            case 'H': out += Pad(dt.Hour(), n >= 2 ? 2 : 1); break;
+            case 'H':
+                out += Pad(dt.Hour(), n >= 2 ? 2 : 1);
+                break;
             case 'h': {
                 int h = dt.Hour() % 12;
                 out += Pad(h == 0 ? 12 : h, n >= 2 ? 2 : 1);
                 break;
             }
-            case 'm': out += Pad(dt.Minute(), n >= 2 ? 2 : 1); break;
-            case 's': out += Pad(dt.Second(), n >= 2 ? 2 : 1); break;
+            case 'm':
+                out += Pad(dt.Minute(), n >= 2 ? 2 : 1);
+                break;
+            case 's':
+                out += Pad(dt.Second(), n >= 2 ? 2 : 1);
+                break;
             case 'f':
             case 'F': {
                 if (n > 7) return false;
@@ -207,9 +239,14 @@ bool FormatCustom(const DateTime& dt, std::string_view f, std::string& out) {
                 out += OffsetText(dt.Kind() == DateTimeKind::Utc ? TimeSpan() : Clock::LocalOffset(),
                                   static_cast<int>(std::min<size_t>(n, 3)));
                 break;
-            case 'g': out += "A.D."; break;
+            case 'g':
+                out += "A.D.";
+                break;
             case ':':
-            case '/': n = 1; out.push_back(ch); break;
+            case '/':
+                n = 1;
+                out.push_back(ch);
+                break;
             case '\'':
             case '"': {
                 std::optional<std::string> lit = QuotedLiteral(f, i);
@@ -246,7 +283,9 @@ struct ParseState {
     int64_t offsetMinutes = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads between minDigits and maxDigits digits.
 bool ReadNumber(std::string_view t, size_t& p, size_t minDigits, size_t maxDigits, int& out) {
@@ -261,7 +300,9 @@ bool ReadNumber(std::string_view t, size_t& p, size_t minDigits, size_t maxDigit
     return true;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool MatchWord(std::string_view t, size_t& p, std::string_view word) {
     if (t.size() - p < word.size()) return false;
@@ -404,7 +445,9 @@ bool ParseWith(std::string_view t, std::string_view f, ParseState& st) {
                 ++p;
                 n = 2;
                 break;
-            case '%': n = 1; break;
+            case '%':
+                n = 1;
+                break;
             default:
                 n = 1;
                 if (p >= t.size() || t[p] != ch) return false;
@@ -433,7 +476,8 @@ bool Finish(const ParseState& in, DateTime& out) {
     if (st.month < 0) st.month = 1;
     if (st.day < 0) st.day = 1;
     if (!ValidDate(st.year, st.month, st.day)) return false;
-    int64_t ticks = DateTicks(st.year, st.month, st.day) + TimeTicks(hour, st.minute, st.second) + st.fraction;
+    int64_t ticks =
+        DateTicks(st.year, st.month, st.day) + TimeTicks(hour, st.minute, st.second) + st.fraction;
     DateTime result(ticks, DateTimeKind::Unspecified);
     if (st.dayOfWeek >= 0 && static_cast<int>(result.DayOfWeek()) != st.dayOfWeek) return false;
     if (st.hasOffset) {
@@ -470,17 +514,29 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, min
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
     // The parts are 32-bit, so their sum in milliseconds fits easily; only the tick product can overflow.
     int64_t ms = (static_cast<int64_t>(days) * 86400 + static_cast<int64_t>(hours) * 3600 +
-                  static_cast<int64_t>(minutes) * 60 + seconds) * 1000 + milliseconds;
+                  static_cast<int64_t>(minutes) * 60 + seconds) *
+                     1000 +
+                 milliseconds;
     if (ms > INT64_MAX / TicksPerMillisecond || ms < INT64_MIN / TicksPerMillisecond)
         throw std::overflow_error("TimeSpan: too long");
     mTicks = ms * TicksPerMillisecond;
 }
 
-TimeSpan TimeSpan::FromMilliseconds(double v) { return TimeSpan(TicksFromDouble(v, TicksPerMillisecond, "TimeSpan")); }
-TimeSpan TimeSpan::FromSeconds(double v) { return TimeSpan(TicksFromDouble(v, TicksPerSecond, "TimeSpan")); }
-TimeSpan TimeSpan::FromMinutes(double v) { return TimeSpan(TicksFromDouble(v, TicksPerMinute, "TimeSpan")); }
-TimeSpan TimeSpan::FromHours(double v) { return TimeSpan(TicksFromDouble(v, TicksPerHour, "TimeSpan")); }
-TimeSpan TimeSpan::FromDays(double v) { return TimeSpan(TicksFromDouble(v, static_cast<double>(TicksPerDay), "TimeSpan")); }
+TimeSpan TimeSpan::FromMilliseconds(double v) {
+    return TimeSpan(TicksFromDouble(v, TicksPerMillisecond, "TimeSpan"));
+}
+TimeSpan TimeSpan::FromSeconds(double v) {
+    return TimeSpan(TicksFromDouble(v, TicksPerSecond, "TimeSpan"));
+}
+TimeSpan TimeSpan::FromMinutes(double v) {
+    return TimeSpan(TicksFromDouble(v, TicksPerMinute, "TimeSpan"));
+}
+TimeSpan TimeSpan::FromHours(double v) {
+    return TimeSpan(TicksFromDouble(v, TicksPerHour, "TimeSpan"));
+}
+TimeSpan TimeSpan::FromDays(double v) {
+    return TimeSpan(TicksFromDouble(v, static_cast<double>(TicksPerDay), "TimeSpan"));
+}
 
 TimeSpan TimeSpan::Duration() const {
     if (mTicks == INT64_MIN) throw std::overflow_error("TimeSpan: the duration of MinValue is too long");
@@ -512,14 +568,17 @@ double TimeSpan::operator/(TimeSpan o) const {
     return static_cast<double>(mTicks) / static_cast<double>(o.mTicks);
 }
 
-std::string TimeSpan::ToString() const { return ToString("c"); }
+std::string TimeSpan::ToString() const {
+    return ToString("c");
+}
 
 std::string TimeSpan::ToString(std::string_view f) const {
     bool negative = mTicks < 0;
     uint64_t mag = negative ? 0 - static_cast<uint64_t>(mTicks) : static_cast<uint64_t>(mTicks);
     int64_t days = static_cast<int64_t>(mag / TicksPerDay);
     int64_t rest = static_cast<int64_t>(mag % TicksPerDay);
-    int64_t hours = rest / TicksPerHour, minutes = rest / TicksPerMinute % 60, seconds = rest / TicksPerSecond % 60;
+    int64_t hours = rest / TicksPerHour, minutes = rest / TicksPerMinute % 60,
+            seconds = rest / TicksPerSecond % 60;
     int64_t frac = rest % TicksPerSecond;
     std::string sign = negative ? "-" : "";
     if (f.empty() || f == "c" || f == "t" || f == "T") {
@@ -538,8 +597,9 @@ std::string TimeSpan::ToString(std::string_view f) const {
         if (!fr.empty()) out += "." + fr;
         return out;
     }
-    if (f == "G") return sign + std::to_string(days) + ":" + Pad(hours, 2) + ":" + Pad(minutes, 2) + ":" +
-                         Pad(seconds, 2) + "." + Pad(frac, 7);
+    if (f == "G")
+        return sign + std::to_string(days) + ":" + Pad(hours, 2) + ":" + Pad(minutes, 2) + ":" +
+               Pad(seconds, 2) + "." + Pad(frac, 7);
     std::string out;
     bool ok = true;
     for (size_t i = 0; i < f.size() && ok;) {
@@ -547,8 +607,10 @@ std::string TimeSpan::ToString(std::string_view f) const {
         size_t n = RunLength(f, i);
         switch (ch) {
             case 'd':
-                if (n > 8) ok = false;
-                else out += Pad(days, static_cast<int>(n));
+                if (n > 8)
+                    ok = false;
+                else
+                    out += Pad(days, static_cast<int>(n));
                 break;
             case 'h':
             case 'm':
@@ -591,8 +653,12 @@ std::string TimeSpan::ToString(std::string_view f) const {
                 out.push_back(f[i + 1]);
                 n = 2;
                 break;
-            case '%': n = 1; break;
-            default: ok = false; break;
+            case '%':
+                n = 1;
+                break;
+            default:
+                ok = false;
+                break;
         }
         i += n;
     }
@@ -656,7 +722,8 @@ bool TimeSpan::TryParse(std::string_view text, TimeSpan& out) {
 
 TimeSpan TimeSpan::Parse(std::string_view text) {
     TimeSpan v;
-    if (!TryParse(text, v)) throw FormatException("TimeSpan: \"" + std::string(text) + "\" is not a time span");
+    if (!TryParse(text, v))
+        throw FormatException("TimeSpan: \"" + std::string(text) + "\" is not a time span");
     return v;
 }
 
@@ -671,7 +738,8 @@ DateTime::DateTime(int64_t ticks, DateTimeKind kind) : mTicks(ticks), mKind(kind
     if (ticks < 0 || ticks > MaxTicks) OutOfRange("ticks out of range");
 }
 
-DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
+DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
+    : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
@@ -683,12 +751,19 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999)
         OutOfRange("hour, minute, second or millisecond out of range");
-    mTicks = DateTicks(year, month, day) + TimeTicks(hour, minute, second) + millisecond * TimeSpan::TicksPerMillisecond;
+    mTicks = DateTicks(year, month, day) + TimeTicks(hour, minute, second) +
+             millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-DateTime DateTime::Now() { return Clock::Now(); }
-DateTime DateTime::UtcNow() { return Clock::UtcNow(); }
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Now() {
+    return Clock::Now();
+}
+DateTime DateTime::UtcNow() {
+    return Clock::UtcNow();
+}
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
 bool DateTime::IsLeapYear(int year) {
     if (year < 1 || year > 9999) OutOfRange("year out of range");
@@ -700,9 +775,15 @@ int DateTime::DaysInMonth(int year, int month) {
     return MonthDays(year, month);
 }
 
-int DateTime::Year() const { return CivilOf(mTicks).year; }
-int DateTime::Month() const { return CivilOf(mTicks).month; }
-int DateTime::Day() const { return CivilOf(mTicks).day; }
+int DateTime::Year() const {
+    return CivilOf(mTicks).year;
+}
+int DateTime::Month() const {
+    return CivilOf(mTicks).month;
+}
+int DateTime::Day() const {
+    return CivilOf(mTicks).day;
+}
 engine::DayOfWeek DateTime::DayOfWeek() const {
     return static_cast<engine::DayOfWeek>((mTicks / TimeSpan::TicksPerDay + 1) % 7);
 }
@@ -710,7 +791,9 @@ int DateTime::DayOfYear() const {
     Civil c = CivilOf(mTicks);
     return static_cast<int>((mTicks - DateTicks(c.year, 1, 1)) / TimeSpan::TicksPerDay) + 1;
 }
-DateTime DateTime::Date() const { return DateTime(mTicks - mTicks % TimeSpan::TicksPerDay, mKind, 0); }
+DateTime DateTime::Date() const {
+    return DateTime(mTicks - mTicks % TimeSpan::TicksPerDay, mKind, 0);
+}
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
     int64_t r = 0;
@@ -719,7 +802,8 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
 }
 DateTime DateTime::Subtract(TimeSpan span) const {
     int64_t r = 0;
-    if (__builtin_sub_overflow(mTicks, span.Ticks(), &r)) OutOfRange("the result is outside 0001-01-01..9999-12-31");
+    if (__builtin_sub_overflow(mTicks, span.Ticks(), &r))
+        OutOfRange("the result is outside 0001-01-01..9999-12-31");
     return Checked(r, mKind);
 }
 
@@ -735,10 +819,18 @@ int64_t AddTicksFor(double value, double scale) {
 }
 }  // namespace
 
-DateTime DateTime::AddMilliseconds(double v) const { return AddTicks(AddTicksFor(v, TimeSpan::TicksPerMillisecond)); }
-DateTime DateTime::AddSeconds(double v) const { return AddTicks(AddTicksFor(v, TimeSpan::TicksPerSecond)); }
-DateTime DateTime::AddMinutes(double v) const { return AddTicks(AddTicksFor(v, TimeSpan::TicksPerMinute)); }
-DateTime DateTime::AddHours(double v) const { return AddTicks(AddTicksFor(v, TimeSpan::TicksPerHour)); }
+DateTime DateTime::AddMilliseconds(double v) const {
+    return AddTicks(AddTicksFor(v, TimeSpan::TicksPerMillisecond));
+}
+DateTime DateTime::AddSeconds(double v) const {
+    return AddTicks(AddTicksFor(v, TimeSpan::TicksPerSecond));
+}
+DateTime DateTime::AddMinutes(double v) const {
+    return AddTicks(AddTicksFor(v, TimeSpan::TicksPerMinute));
+}
+DateTime DateTime::AddHours(double v) const {
+    return AddTicks(AddTicksFor(v, TimeSpan::TicksPerHour));
+}
 DateTime DateTime::AddDays(double v) const {
     return AddTicks(AddTicksFor(v, static_cast<double>(TimeSpan::TicksPerDay)));
 }
@@ -796,7 +888,9 @@ DateTime DateTime::FromUnixMilliseconds(int64_t ms) {
     return DateTime(UnixEpochTicks + ms * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc, 0);
 }
 
-std::string DateTime::ToString() const { return ToString("G"); }
+std::string DateTime::ToString() const {
+    return ToString("G");
+}
 
 std::string DateTime::ToString(std::string_view format) const {
     if (format.empty()) format = "G";
@@ -834,17 +928,31 @@ bool DateTime::TryParseExact(std::string_view text, std::string_view format, Dat
 DateTime DateTime::ParseExact(std::string_view text, std::string_view format) {
     DateTime v;
     if (!TryParseExact(text, format, v))
-        throw FormatException("String \"" + std::string(text) + "\" was not recognized as a valid DateTime for \"" +
-                              std::string(format) + "\"");
+        throw FormatException("String \"" + std::string(text) +
+                              "\" was not recognized as a valid DateTime for \"" + std::string(format) +
+                              "\"");
     return v;
 }
 
 bool DateTime::TryParse(std::string_view text, DateTime& out) {
     static constexpr const char* patterns[] = {
-        "M/d/yyyy h:mm:ss tt", "M/d/yyyy h:mm tt",  "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "M/d/yyyy",
-        "yyyy-MM-ddTHH:mm:ss.FFFFFFFK", "yyyy-MM-ddTHH:mm:ssK", "yyyy-MM-ddTHH:mmK",
-        "yyyy-MM-dd HH:mm:ss.FFFFFFFK", "yyyy-MM-dd HH:mm:ssK", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
-        "yyyy/M/d H:mm:ss", "yyyy/M/d", "h:mm:ss tt", "H:mm:ss", "H:mm",
+        "M/d/yyyy h:mm:ss tt",
+        "M/d/yyyy h:mm tt",
+        "M/d/yyyy H:mm:ss",
+        "M/d/yyyy H:mm",
+        "M/d/yyyy",
+        "yyyy-MM-ddTHH:mm:ss.FFFFFFFK",
+        "yyyy-MM-ddTHH:mm:ssK",
+        "yyyy-MM-ddTHH:mmK",
+        "yyyy-MM-dd HH:mm:ss.FFFFFFFK",
+        "yyyy-MM-dd HH:mm:ssK",
+        "yyyy-MM-dd HH:mm",
+        "yyyy-MM-dd",
+        "yyyy/M/d H:mm:ss",
+        "yyyy/M/d",
+        "h:mm:ss tt",
+        "H:mm:ss",
+        "H:mm",
     };
     size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
@@ -873,10 +981,13 @@ DateTime Clock::UtcNow() {
     if (fn) return DateTime::SpecifyKind(fn(), DateTimeKind::Utc);
     auto since = std::chrono::system_clock::now().time_since_epoch();
     int64_t ticks = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
-    return DateTime(std::clamp<int64_t>(DateTime::UnixEpochTicks + ticks, 0, DateTime::MaxTicks), DateTimeKind::Utc);
+    return DateTime(std::clamp<int64_t>(DateTime::UnixEpochTicks + ticks, 0, DateTime::MaxTicks),
+                    DateTimeKind::Utc);
 }
 
-DateTime Clock::Now() { return UtcNow().ToLocalTime(); }
+DateTime Clock::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 int64_t Clock::BootMilliseconds() {
     std::function<int64_t()> fn;
@@ -885,7 +996,8 @@ int64_t Clock::BootMilliseconds() {
         fn = Clocks().boot;
     }
     if (fn) return fn();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -906,7 +1018,8 @@ void Clock::SetBootMillisecondsOverride(std::function<int64_t()> boot) {
 
 void Clock::SetLocalOffset(TimeSpan offset) {
     if (offset < TimeSpan::FromHours(-14) || offset > TimeSpan::FromHours(14)) {
-        Debug::LogError("Clock: local offset " + offset.ToString() + " is outside -14..+14 hours; using zero");
+        Debug::LogError("Clock: local offset " + offset.ToString() +
+                        " is outside -14..+14 hours; using zero");
         offset = TimeSpan();
     }
     std::lock_guard<std::mutex> lock(Clocks().mutex);

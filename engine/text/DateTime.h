@@ -99,10 +99,10 @@ public:
     DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
-    static DateTime Now();     // Clock::UtcNow() in local time, kind Local
-    static DateTime UtcNow();  // Clock::UtcNow(), kind Utc
-    static DateTime Today();   // Now().Date()
-    static bool IsLeapYear(int year);          // year 1..9999, else std::out_of_range
+    static DateTime Now();                        // Clock::UtcNow() in local time, kind Local
+    static DateTime UtcNow();                     // Clock::UtcNow(), kind Utc
+    static DateTime Today();                      // Now().Date()
+    static bool IsLeapYear(int year);             // year 1..9999, else std::out_of_range
     static int DaysInMonth(int year, int month);  // std::out_of_range for a bad year or month
     static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value.mTicks, kind, 0); }
 

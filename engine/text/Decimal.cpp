@@ -117,7 +117,9 @@ Big Scaled(U128 m, int by) {
     return b;
 }
 
-[[noreturn]] void Overflow() { throw std::overflow_error("Value was either too large or too small for a Decimal"); }
+[[noreturn]] void Overflow() {
+    throw std::overflow_error("Value was either too large or too small for a Decimal");
+}
 
 std::string MantissaDigits(U128 m) {
     if (m == 0) return "0";
@@ -160,8 +162,12 @@ Decimal Decimal::FromParts(Mantissa mantissa, int scale, bool negative) {
     return d;
 }
 
-Decimal Decimal::MaxValue() { return FromParts(kMax96, 0, false); }
-Decimal Decimal::MinValue() { return FromParts(kMax96, 0, true); }
+Decimal Decimal::MaxValue() {
+    return FromParts(kMax96, 0, false);
+}
+Decimal Decimal::MinValue() {
+    return FromParts(kMax96, 0, true);
+}
 
 Decimal::Decimal(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 79228162514264337593543950335.0) Overflow();
@@ -189,13 +195,15 @@ int64_t Decimal::ToInt64() const {
     U128 m = mMantissa;
     for (int i = 0; i < mScale; ++i) m /= 10;
     constexpr U128 maxPositive = static_cast<U128>(INT64_MAX);
-    if (m > maxPositive + (mNegative ? 1 : 0)) throw std::overflow_error("Value was either too large or too small for an Int64");
+    if (m > maxPositive + (mNegative ? 1 : 0))
+        throw std::overflow_error("Value was either too large or too small for an Int64");
     return mNegative ? static_cast<int64_t>(0 - static_cast<uint64_t>(m)) : static_cast<int64_t>(m);
 }
 
 int Decimal::ToInt32() const {
     int64_t v = ToInt64();
-    if (v < INT32_MIN || v > INT32_MAX) throw std::overflow_error("Value was either too large or too small for an Int32");
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw std::overflow_error("Value was either too large or too small for an Int32");
     return static_cast<int>(v);
 }
 
@@ -214,7 +222,9 @@ Decimal Decimal::operator-() const {
     return r;
 }
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return a + (-b);
+}
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
     return Normalize(Big::Mul(a.mMantissa, b.mMantissa), a.mScale + b.mScale, a.mNegative != b.mNegative);
@@ -280,11 +290,20 @@ Decimal RoundTo(const Decimal& d, int decimals, Mode mode) {
     bool inexact = last != 0 || sticky;
     bool up = false;
     switch (mode) {
-        case Mode::HalfEven: up = last > 5 || (last == 5 && (sticky || m.Odd())); break;
-        case Mode::HalfAway: up = last >= 5; break;
-        case Mode::Truncate: break;
-        case Mode::Floor: up = inexact && d.IsNegative(); break;
-        case Mode::Ceiling: up = inexact && !d.IsNegative(); break;
+        case Mode::HalfEven:
+            up = last > 5 || (last == 5 && (sticky || m.Odd()));
+            break;
+        case Mode::HalfAway:
+            up = last >= 5;
+            break;
+        case Mode::Truncate:
+            break;
+        case Mode::Floor:
+            up = inexact && d.IsNegative();
+            break;
+        case Mode::Ceiling:
+            up = inexact && !d.IsNegative();
+            break;
     }
     if (up) m.AddSmall(1);
     return Decimal::FromParts(m.Low128(), decimals, d.IsNegative());
@@ -294,9 +313,15 @@ Decimal RoundTo(const Decimal& d, int decimals, Mode mode) {
 Decimal Decimal::Round(const Decimal& d, int decimals, bool awayFromZero) {
     return RoundTo(d, decimals, awayFromZero ? Mode::HalfAway : Mode::HalfEven);
 }
-Decimal Decimal::Truncate(const Decimal& d) { return RoundTo(d, 0, Mode::Truncate); }
-Decimal Decimal::Floor(const Decimal& d) { return RoundTo(d, 0, Mode::Floor); }
-Decimal Decimal::Ceiling(const Decimal& d) { return RoundTo(d, 0, Mode::Ceiling); }
+Decimal Decimal::Truncate(const Decimal& d) {
+    return RoundTo(d, 0, Mode::Truncate);
+}
+Decimal Decimal::Floor(const Decimal& d) {
+    return RoundTo(d, 0, Mode::Floor);
+}
+Decimal Decimal::Ceiling(const Decimal& d) {
+    return RoundTo(d, 0, Mode::Ceiling);
+}
 
 std::string Decimal::ToString() const {
     std::string digits = MantissaDigits(mMantissa);
@@ -365,7 +390,8 @@ bool Decimal::TryParse(std::string_view text, Decimal& out, NumberStyle style) {
 
 Decimal Decimal::Parse(std::string_view text, NumberStyle style) {
     Decimal d;
-    if (!TryParse(text, d, style)) throw FormatException("Input string \"" + std::string(text) + "\" is not a valid Decimal");
+    if (!TryParse(text, d, style))
+        throw FormatException("Input string \"" + std::string(text) + "\" is not a valid Decimal");
     return d;
 }
 

@@ -23,8 +23,7 @@ public:
 
     constexpr Decimal() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr Decimal(T v) {
+    requires(!std::same_as<T, bool>) constexpr Decimal(T v) {
         if constexpr (std::is_signed_v<T>) {
             mNegative = v < 0;
             mMantissa = v < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
@@ -65,7 +64,9 @@ public:
     Decimal& operator/=(const Decimal& o) { return *this = *this / o; }
     // Compares values, not representations: 1.5 == 1.50.
     friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return Compare(a, b) <=> 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+        return Compare(a, b) <=> 0;
+    }
     static int Compare(const Decimal& a, const Decimal& b);
 
     // Half to even by default, or half away from zero.

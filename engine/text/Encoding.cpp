@@ -130,7 +130,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -229,10 +230,15 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 }
 
 std::string Base64Encode(std::string_view bytes) {
-    return Base64Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return Base64Encode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) { return DecodeInto(text, out); }
-bool Base64Decode(std::string_view text, std::string& out) { return DecodeInto(text, out); }
+bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
+    return DecodeInto(text, out);
+}
+bool Base64Decode(std::string_view text, std::string& out) {
+    return DecodeInto(text, out);
+}
 
 }  // namespace engine

@@ -42,13 +42,27 @@ void WriteString(std::string& out, std::string_view s) {
         }
         ++pos;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -77,8 +91,12 @@ void WriteFloating(std::string& out, T v) {
 }
 }  // namespace
 
-void WriteNumber(std::string& out, double v) { WriteFloating(out, v); }
-void WriteNumber(std::string& out, float v) { WriteFloating(out, v); }
+void WriteNumber(std::string& out, double v) {
+    WriteFloating(out, v);
+}
+void WriteNumber(std::string& out, float v) {
+    WriteFloating(out, v);
+}
 void WriteInteger(std::string& out, int64_t v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);

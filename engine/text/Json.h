@@ -16,12 +16,11 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -116,12 +115,12 @@ void ReadRecord(const JsonValue& j, T& v, std::string_view typeName) {
         if (it == j.end() || it->is_null()) return;
         using F = std::remove_cvref_t<decltype(field)>;
         if (!Read(*it, field, typeName)) {
-            const char* expected = std::is_same_v<F, bool>            ? "a boolean"
+            const char* expected = std::is_same_v<F, bool>                      ? "a boolean"
                                    : std::is_integral_v<F> || std::is_enum_v<F> ? "an integer in range"
-                                   : std::is_floating_point_v<F>      ? "a number"
-                                   : std::is_same_v<F, std::string>   ? "a string"
-                                   : IsVector<F>::value               ? "an array"
-                                                                      : "an object";
+                                   : std::is_floating_point_v<F>                ? "a number"
+                                   : std::is_same_v<F, std::string>             ? "a string"
+                                   : IsVector<F>::value                         ? "an array"
+                                                                                : "an object";
             MemberTypeWarning(typeName, name, expected);
         }
     });
@@ -260,38 +259,46 @@ T FromJson(std::string_view text) {
 }  // namespace engine
 
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
-#define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define ENGINE_JSON_FOR_EACH(macro, ...) \
+    __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
 #define ENGINE_JSON_FOR_EACH_HELPER(macro, a1, ...) \
     macro(a1) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_HELPER
 #define ENGINE_JSON_VISIT_FIELD(field) engineJsonFn(#field, engineJsonValue.field);
 
 // Declares the JSON fields of a record, in writing order. Put it after the record, in its namespace.
-#define ENGINE_JSON_FIELDS(Type, ...)                                                           \
-    template <class EngineJsonF>                                                                \
-    void EngineJsonVisit(Type& engineJsonValue, EngineJsonF&& engineJsonFn) {                   \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                              \
-    }                                                                                           \
-    template <class EngineJsonF>                                                                \
-    void EngineJsonVisit(const Type& engineJsonValue, EngineJsonF&& engineJsonFn) {             \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                              \
-    }                                                                                           \
-    [[maybe_unused]] inline const char* EngineJsonTypeName(const Type*) { return #Type; }
+#define ENGINE_JSON_FIELDS(Type, ...)                                               \
+    template <class EngineJsonF>                                                    \
+    void EngineJsonVisit(Type& engineJsonValue, EngineJsonF&& engineJsonFn) {       \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                  \
+    }                                                                               \
+    template <class EngineJsonF>                                                    \
+    void EngineJsonVisit(const Type& engineJsonValue, EngineJsonF&& engineJsonFn) { \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                  \
+    }                                                                               \
+    [[maybe_unused]] inline const char* EngineJsonTypeName(const Type*) {           \
+        return #Type;                                                               \
+    }
 
 // As ENGINE_JSON_FIELDS for a record whose base record's fields come first.
-#define ENGINE_JSON_FIELDS_DERIVED(Type, Base, ...)                                             \
-    template <class EngineJsonF>                                                                \
-    void EngineJsonVisit(Type& engineJsonValue, EngineJsonF&& engineJsonFn) {                   \
-        EngineJsonVisit(static_cast<Base&>(engineJsonValue), engineJsonFn);                     \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                              \
-    }                                                                                           \
-    template <class EngineJsonF>                                                                \
-    void EngineJsonVisit(const Type& engineJsonValue, EngineJsonF&& engineJsonFn) {             \
-        EngineJsonVisit(static_cast<const Base&>(engineJsonValue), engineJsonFn);               \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                              \
-    }                                                                                           \
-    [[maybe_unused]] inline const char* EngineJsonTypeName(const Type*) { return #Type; }
+#define ENGINE_JSON_FIELDS_DERIVED(Type, Base, ...)                                 \
+    template <class EngineJsonF>                                                    \
+    void EngineJsonVisit(Type& engineJsonValue, EngineJsonF&& engineJsonFn) {       \
+        EngineJsonVisit(static_cast<Base&>(engineJsonValue), engineJsonFn);         \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                  \
+    }                                                                               \
+    template <class EngineJsonF>                                                    \
+    void EngineJsonVisit(const Type& engineJsonValue, EngineJsonF&& engineJsonFn) { \
+        EngineJsonVisit(static_cast<const Base&>(engineJsonValue), engineJsonFn);   \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                  \
+    }                                                                               \
+    [[maybe_unused]] inline const char* EngineJsonTypeName(const Type*) {           \
+        return #Type;                                                               \
+    }

@@ -80,7 +80,8 @@ bool NrbfReadString(std::span<const uint8_t> bytes, std::string& out) {
     Reader r(bytes);
     uint8_t type = 0;
     int32_t rootId = 0, headerId = 0, major = 0, minor = 0, objectId = 0;
-    if (!r.Byte(type) || type != kSerializedStreamHeader) return Refuse(out, "the stream does not start with a serialisation header");
+    if (!r.Byte(type) || type != kSerializedStreamHeader)
+        return Refuse(out, "the stream does not start with a serialisation header");
     if (!r.Int32(rootId) || !r.Int32(headerId) || !r.Int32(major) || !r.Int32(minor))
         return Refuse(out, "the serialisation header is cut short");
     if (rootId != kObjectId || headerId != -1) return Refuse(out, "unexpected root or header id");

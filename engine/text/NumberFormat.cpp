@@ -1,10 +1,10 @@
 #include "engine/text/NumberFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -81,7 +81,9 @@ std::string FractionPart(const DecimalDigits& d, int decimals) {
     return s;
 }
 
-std::string Sign(const DecimalDigits& d) { return d.negative && !d.digits.empty() ? "-" : ""; }
+std::string Sign(const DecimalDigits& d) {
+    return d.negative && !d.digits.empty() ? "-" : "";
+}
 
 void AppendExponent(std::string& out, int exponent, int minDigits, bool alwaysSign) {
     if (exponent < 0)
@@ -125,9 +127,9 @@ DecimalDigits ShortestDigits(const NumberSource& s) {
     double a = std::fabs(s.value);
     if (a == 0) return d;
     char buf[64];
-    std::to_chars_result r = s.isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(a),
-                                                       std::chars_format::scientific)
-                                       : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    std::to_chars_result r =
+        s.isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(a), std::chars_format::scientific)
+                  : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
     ParseScientific(buf, r.ptr, 0, d);
     StripTrailingZeros(d);
     return d;
@@ -141,8 +143,12 @@ DecimalDigits Digits(const NumberSource& s, bool fixed, int n, int shift) {
     return d;
 }
 
-bool IsZero(const NumberSource& s) { return s.exact ? s.digits.digits.empty() : s.value == 0; }
-bool IsNegative(const NumberSource& s) { return s.exact ? s.digits.negative : std::signbit(s.value); }
+bool IsZero(const NumberSource& s) {
+    return s.exact ? s.digits.digits.empty() : s.value == 0;
+}
+bool IsNegative(const NumberSource& s) {
+    return s.exact ? s.digits.negative : std::signbit(s.value);
+}
 
 // Splits a custom format into its ';' sections, honouring quotes and escapes.
 std::vector<std::string_view> SplitSections(std::string_view f) {
@@ -181,7 +187,9 @@ std::string ApplySection(std::string_view sec, const NumberSource& src, bool& ze
     for (size_t i = 0; i < sec.size(); ++i) {
         char ch = sec[i];
         switch (ch) {
-            case '#': ++digitCount; break;
+            case '#':
+                ++digitCount;
+                break;
             case '0':
                 if (firstDigit == INT_MAX) firstDigit = digitCount;
                 ++digitCount;
@@ -203,14 +211,18 @@ std::string ApplySection(std::string_view sec, const NumberSource& src, bool& ze
                     thousandCount = 1;
                 }
                 break;
-            case '%': scaleAdjust += 2; break;
+            case '%':
+                scaleAdjust += 2;
+                break;
             case '\'':
             case '"': {
                 size_t close = sec.find(ch, i + 1);
                 i = close == std::string_view::npos ? sec.size() : close;
                 break;
             }
-            case '\\': ++i; break;
+            case '\\':
+                ++i;
+                break;
             case 'E':
             case 'e':
                 if (ExponentFollows(sec, i)) {
@@ -291,8 +303,11 @@ std::string ApplySection(std::string_view sec, const NumberSource& src, bool& ze
                     decimalWritten = true;
                 }
                 break;
-            case ',': break;
-            case '%': out.push_back('%'); break;
+            case ',':
+                break;
+            case '%':
+                out.push_back('%');
+                break;
             case '\'':
             case '"': {
                 size_t close = sec.find(ch, i + 1);
@@ -320,7 +335,9 @@ std::string ApplySection(std::string_view sec, const NumberSource& src, bool& ze
                     out.push_back(ch);
                 }
                 break;
-            default: out.push_back(ch); break;
+            default:
+                out.push_back(ch);
+                break;
         }
     }
     return out;
@@ -441,8 +458,9 @@ std::string FormatNumber(const NumberSource& s, std::string_view format) {
     switch (upper) {
         case 'G': {
             int p = precision > 0 ? precision : s.defaultPrecision;
-            if (p <= 0) return s.exact ? LayoutGeneral(s.digits, INT_MAX, upper == letter ? 'E' : 'e')
-                                       : DefaultText(s);
+            if (p <= 0)
+                return s.exact ? LayoutGeneral(s.digits, INT_MAX, upper == letter ? 'E' : 'e')
+                               : DefaultText(s);
             return LayoutGeneral(Digits(s, false, p, 0), p, upper == letter ? 'E' : 'e');
         }
         case 'F':
@@ -481,7 +499,8 @@ std::string FormatNumber(const NumberSource& s, std::string_view format) {
         case 'D':
             if (s.isInteger) {
                 std::string digits = IntegerPart(s.digits, false);
-                if (precision > static_cast<int>(digits.size())) digits.insert(0, precision - digits.size(), '0');
+                if (precision > static_cast<int>(digits.size()))
+                    digits.insert(0, precision - digits.size(), '0');
                 return Sign(s.digits) + digits;
             }
             break;
@@ -497,7 +516,8 @@ std::string FormatNumber(const NumberSource& s, std::string_view format) {
                 return hex;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     Debug::LogError("Format: \"" + std::string(format) + "\" is not a valid format for this number");
     return DefaultText(s);
@@ -560,9 +580,15 @@ double RoundWith(double value, int digits, F&& rounder) {
 }
 }  // namespace
 
-std::string ToString(float v) { return detail::FormatNumber(FloatSource(v, true), {}); }
-std::string ToString(double v) { return detail::FormatNumber(FloatSource(v, false), {}); }
-std::string ToString(bool v) { return v ? "True" : "False"; }
+std::string ToString(float v) {
+    return detail::FormatNumber(FloatSource(v, true), {});
+}
+std::string ToString(double v) {
+    return detail::FormatNumber(FloatSource(v, false), {});
+}
+std::string ToString(bool v) {
+    return v ? "True" : "False";
+}
 std::string ToStringInt64(int64_t v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -573,8 +599,12 @@ std::string ToStringUInt64(uint64_t v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
-std::string ToRoundTripString(float v) { return detail::FormatNumber(FloatSource(v, true), "R"); }
-std::string ToRoundTripString(double v) { return detail::FormatNumber(FloatSource(v, false), "R"); }
+std::string ToRoundTripString(float v) {
+    return detail::FormatNumber(FloatSource(v, true), "R");
+}
+std::string ToRoundTripString(double v) {
+    return detail::FormatNumber(FloatSource(v, false), "R");
+}
 std::string Format(float v, std::string_view format) {
     return detail::FormatNumber(FloatSource(v, true), format);
 }
@@ -582,28 +612,36 @@ std::string Format(double v, std::string_view format) {
     return detail::FormatNumber(FloatSource(v, false), format);
 }
 
-double Round(double value, int digits) { return RoundWith(value, digits, RoundEven); }
-double RoundHalfEven(double value, int digits) { return RoundWith(value, digits, RoundEven); }
+double Round(double value, int digits) {
+    return RoundWith(value, digits, RoundEven);
+}
+double RoundHalfEven(double value, int digits) {
+    return RoundWith(value, digits, RoundEven);
+}
 double RoundAwayFromZero(double value, int digits) {
     return RoundWith(value, digits, [](double x) { return std::round(x); });
 }
 
-std::string FormatArg::Text(std::string_view format) const {
-    struct Visitor {
-        std::string_view f;
-        std::string operator()(bool v) const { return v ? "True" : "False"; }
-        std::string operator()(float v) const { return f.empty() ? ToString(v) : Format(v, f); }
-        std::string operator()(double v) const { return f.empty() ? ToString(v) : Format(v, f); }
-        std::string operator()(const std::string& v) const { return v; }
-        std::string operator()(const Signed& v) const {
-            return f.empty() ? ToStringInt64(v.value) : detail::FormatInteger(v.value, v.bitsValue, v.bits, f);
+std::string FormatArg::Text(std::string_view f) const {
+    switch (mKind) {
+        case Kind::Bool:
+            return mUnsigned ? "True" : "False";
+        case Kind::Float: {
+            float v = static_cast<float>(mDouble);
+            return f.empty() ? ToString(v) : Format(v, f);
         }
-        std::string operator()(const Unsigned& v) const {
-            return f.empty() ? ToStringUInt64(v.value) : detail::FormatUnsigned(v.value, v.bits, f);
-        }
-        std::string operator()(const Custom& v) const { return v.fn ? v.fn(f) : std::string(); }
-    };
-    return std::visit(Visitor{format}, mValue);
+        case Kind::Double:
+            return f.empty() ? ToString(mDouble) : Format(mDouble, f);
+        case Kind::Text:
+            return mText;
+        case Kind::Signed:
+            return f.empty() ? ToStringInt64(mSigned) : detail::FormatInteger(mSigned, mUnsigned, mBits, f);
+        case Kind::Unsigned:
+            return f.empty() ? ToStringUInt64(mUnsigned) : detail::FormatUnsigned(mUnsigned, mBits, f);
+        case Kind::Custom:
+            return mCustom ? mCustom(f) : std::string();
+    }
+    return {};
 }
 
 namespace {
@@ -665,9 +703,9 @@ std::string StringFormatArgs(std::string_view format, std::span<const FormatArg>
             if (!ParsePlaceHolder(format, i, index, alignment, spec) || index >= args.size()) {
                 size_t close = format.find('}', open);
                 size_t end = close == std::string_view::npos ? format.size() : close + 1;
-                Debug::LogError("StringFormat: bad place holder \"" + std::string(format.substr(open, end - open)) +
-                                "\" in \"" + std::string(format) + "\" (" + std::to_string(args.size()) +
-                                " arguments)");
+                Debug::LogError("StringFormat: bad place holder \"" +
+                                std::string(format.substr(open, end - open)) + "\" in \"" +
+                                std::string(format) + "\" (" + std::to_string(args.size()) + " arguments)");
                 out.append(format.substr(open, end - open));
                 i = end;
                 continue;

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace engine {
 
@@ -41,11 +40,11 @@ void RoundDigits(DecimalDigits& d, int keep);
 // What a format is applied to: exact digits (integers, decimals) or a binary floating value.
 struct NumberSource {
     bool exact = true;
-    DecimalDigits digits;   // when exact
-    double value = 0;       // when not exact
-    bool isFloat = false;   // 32-bit float (default precision 7, round trip as float)
-    bool isInteger = false; // allows "D" and "X"
-    uint64_t hexValue = 0;  // two's complement bits for "X"
+    DecimalDigits digits;    // when exact
+    double value = 0;        // when not exact
+    bool isFloat = false;    // 32-bit float (default precision 7, round trip as float)
+    bool isInteger = false;  // allows "D" and "X"
+    uint64_t hexValue = 0;   // two's complement bits for "X"
     int bits = 0;
     int defaultPrecision = 0;  // "G" precision; 0 = every digit
 };
@@ -61,8 +60,7 @@ std::string ToString(bool v);  // "True" / "False"
 std::string ToStringInt64(int64_t v);
 std::string ToStringUInt64(uint64_t v);
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string ToString(T v) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string ToString(T v) {
     if constexpr (std::is_signed_v<T>)
         return ToStringInt64(static_cast<int64_t>(v));
     else
@@ -79,8 +77,7 @@ std::string ToRoundTripString(double v);
 std::string Format(float v, std::string_view format);
 std::string Format(double v, std::string_view format);
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string Format(T v, std::string_view format) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string Format(T v, std::string_view format) {
     constexpr int bits = static_cast<int>(sizeof(T) * 8);
     if constexpr (std::is_signed_v<T>)
         return detail::FormatInteger(static_cast<int64_t>(v),
@@ -99,50 +96,47 @@ double RoundAwayFromZero(double value, int digits = 0);
 // One argument of StringFormat.
 class FormatArg {
 public:
-    FormatArg(bool v) : mValue(v) {}
-    FormatArg(float v) : mValue(v) {}
-    FormatArg(double v) : mValue(v) {}
-    FormatArg(char v) : mValue(std::string(1, v)) {}
-    FormatArg(const char* v) : mValue(std::string(v ? v : "")) {}
-    FormatArg(std::string v) : mValue(std::move(v)) {}
-    FormatArg(std::string_view v) : mValue(std::string(v)) {}
+    FormatArg(bool v) : mKind(Kind::Bool), mUnsigned(v ? 1 : 0) {}
+    FormatArg(float v) : mKind(Kind::Float), mDouble(v) {}
+    FormatArg(double v) : mKind(Kind::Double), mDouble(v) {}
+    FormatArg(char v) : mKind(Kind::Text), mText(1, v) {}
+    FormatArg(const char* v) : mKind(Kind::Text), mText(v ? v : "") {}
+    FormatArg(std::string v) : mKind(Kind::Text), mText(std::move(v)) {}
+    FormatArg(std::string_view v) : mKind(Kind::Text), mText(v) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) {
-        if constexpr (std::is_signed_v<T>)
-            mValue = Signed{static_cast<int64_t>(v),
-                            static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(v)),
-                            static_cast<int>(sizeof(T) * 8)};
-        else
-            mValue = Unsigned{static_cast<uint64_t>(v), static_cast<int>(sizeof(T) * 8)};
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : mBits(static_cast<int>(sizeof(T) * 8)) {
+        if constexpr (std::is_signed_v<T>) {
+            mKind = Kind::Signed;
+            mSigned = static_cast<int64_t>(v);
+            mUnsigned = static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(v));
+        } else {
+            mKind = Kind::Unsigned;
+            mUnsigned = static_cast<uint64_t>(v);
+        }
     }
     // Any type with ToString(format) (dates, time spans, decimals).
     template <class T>
-        requires(!std::integral<T> && !std::floating_point<T> &&
-                 requires(const T& t, std::string_view f) {
-                     { t.ToString(f) } -> std::convertible_to<std::string>;
-                     { t.ToString() } -> std::convertible_to<std::string>;
-                 })
-    FormatArg(const T& v)
-        : mValue(Custom{[v](std::string_view f) { return f.empty() ? v.ToString() : v.ToString(f); }}) {}
+    requires(!std::integral<T> && !std::floating_point<T> &&
+             requires(const T& t, std::string_view f) {
+                 { t.ToString(f) } -> std::convertible_to<std::string>;
+                 { t.ToString() } -> std::convertible_to<std::string>;
+             }) FormatArg(const T& v)
+        : mKind(Kind::Custom),
+          mCustom([v](std::string_view f) { return f.empty() ? v.ToString() : v.ToString(f); }) {}
 
     // The argument's text with an optional format (empty: default text).
     std::string Text(std::string_view format) const;
 
 private:
-    struct Signed {
-        int64_t value;
-        uint64_t bitsValue;
-        int bits;
-    };
-    struct Unsigned {
-        uint64_t value;
-        int bits;
-    };
-    struct Custom {
-        std::function<std::string(std::string_view)> fn;
-    };
-    std::variant<bool, float, double, std::string, Signed, Unsigned, Custom> mValue;
+    enum class Kind { Bool, Float, Double, Text, Signed, Unsigned, Custom };
+    Kind mKind = Kind::Text;
+    int64_t mSigned = 0;
+    uint64_t mUnsigned = 0;  // also the two's complement bits of a signed value, and a bool
+    double mDouble = 0;
+    int mBits = 0;
+    std::string mText;
+    std::function<std::string(std::string_view)> mCustom;
 };
 
 // Composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces. A bad place holder logs

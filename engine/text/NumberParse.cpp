@@ -134,7 +134,8 @@ bool ParseFloating(std::string_view text, T& out, NumberStyle style) {
 }
 
 [[noreturn]] void Fail(std::string_view text, const char* type) {
-    throw FormatException("Input string \"" + std::string(text) + "\" was not in a correct format for " + type);
+    throw FormatException("Input string \"" + std::string(text) + "\" was not in a correct format for " +
+                          type);
 }
 
 }  // namespace
@@ -168,12 +169,15 @@ bool TryParseInt(std::string_view text, int& out, NumberStyle style) {
 bool TryParseUInt64(std::string_view text, uint64_t& out, NumberStyle style) {
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!ParseMagnitude(text, style, negative, magnitude, std::numeric_limits<uint64_t>::max(), 0)) return false;
+    if (!ParseMagnitude(text, style, negative, magnitude, std::numeric_limits<uint64_t>::max(), 0))
+        return false;
     out = negative ? 0 : magnitude;  // only "-0" gets here negative
     return true;
 }
 
-bool TryParseFloat(std::string_view text, float& out, NumberStyle style) { return ParseFloating(text, out, style); }
+bool TryParseFloat(std::string_view text, float& out, NumberStyle style) {
+    return ParseFloating(text, out, style);
+}
 bool TryParseDouble(std::string_view text, double& out, NumberStyle style) {
     return ParseFloating(text, out, style);
 }
@@ -213,7 +217,8 @@ double ParseDouble(std::string_view text, NumberStyle style) {
 }
 bool ParseBool(std::string_view text) {
     bool v = false;
-    if (!TryParseBool(text, v)) throw FormatException("String \"" + std::string(text) + "\" was not recognized as a valid Boolean");
+    if (!TryParseBool(text, v))
+        throw FormatException("String \"" + std::string(text) + "\" was not recognized as a valid Boolean");
     return v;
 }
 

@@ -31,7 +31,9 @@ double ParseDouble(std::string_view text, NumberStyle style = NumberStyle::Plain
 bool ParseBool(std::string_view text);
 
 // The blanks the parsers skip: space, tab, line feed, vertical tab, form feed, carriage return.
-inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace engine

@@ -2,6 +2,12 @@
 
 #include <stdexcept>
 
+// The regex engine of this standard library trips a false maybe-uninitialized warning under sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
+
 #include "engine/base/Log.h"
 #include "engine/text/Encoding.h"
 
@@ -13,8 +19,12 @@ void AddPart(std::vector<std::string>& out, std::string_view part, SplitOptions 
     out.emplace_back(part);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 std::string_view TrimView(std::string_view s, bool start, bool end, std::string_view chars, bool blanks) {
     auto trims = [&](char c) { return blanks ? IsWhiteSpace(c) : chars.find(c) != std::string_view::npos; };
@@ -29,10 +39,13 @@ std::string_view TrimView(std::string_view s, bool start, bool end, std::string_
 void CheckRange(std::string_view s, size_t start, size_t length, const char* what) {
     if (start > s.size() || length > s.size() - start)
         throw std::out_of_range(std::string(what) + ": position " + std::to_string(start) + " and length " +
-                                std::to_string(length) + " are outside a string of " + std::to_string(s.size()));
+                                std::to_string(length) + " are outside a string of " +
+                                std::to_string(s.size()));
 }
 
-int ToIndex(size_t pos) { return pos == std::string_view::npos ? -1 : static_cast<int>(pos); }
+int ToIndex(size_t pos) {
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
 
 }  // namespace
 
@@ -79,11 +92,21 @@ std::string Join(std::string_view separator, const std::vector<std::string>& par
     return out;
 }
 
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-std::string Trim(std::string_view s) { return std::string(TrimView(s, true, true, {}, true)); }
-std::string TrimStart(std::string_view s) { return std::string(TrimView(s, true, false, {}, true)); }
-std::string TrimEnd(std::string_view s) { return std::string(TrimView(s, false, true, {}, true)); }
-std::string Trim(std::string_view s, std::string_view chars) { return std::string(TrimView(s, true, true, chars, false)); }
+bool IsWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s, true, true, {}, true));
+}
+std::string TrimStart(std::string_view s) {
+    return std::string(TrimView(s, true, false, {}, true));
+}
+std::string TrimEnd(std::string_view s) {
+    return std::string(TrimView(s, false, true, {}, true));
+}
+std::string Trim(std::string_view s, std::string_view chars) {
+    return std::string(TrimView(s, true, true, chars, false));
+}
 std::string TrimStart(std::string_view s, std::string_view chars) {
     return std::string(TrimView(s, true, false, chars, false));
 }
@@ -188,10 +211,18 @@ int IndexOf(std::string_view s, std::string_view part, size_t start) {
     CheckRange(s, start, 0, "IndexOf");
     return ToIndex(s.find(part, start));
 }
-int LastIndexOf(std::string_view s, char c) { return ToIndex(s.rfind(c)); }
-int LastIndexOf(std::string_view s, std::string_view part) { return ToIndex(s.rfind(part)); }
+int LastIndexOf(std::string_view s, char c) {
+    return ToIndex(s.rfind(c));
+}
+int LastIndexOf(std::string_view s, std::string_view part) {
+    return ToIndex(s.rfind(part));
+}
 
 // ---- Regex ----
+
+struct Regex::Compiled {
+    std::regex re;
+};
 
 namespace {
 std::regex Compile(std::string_view pattern, bool ignoreCase) {
@@ -214,28 +245,31 @@ RegexMatch ToMatch(const std::cmatch& m, const char* base) {
 }
 }  // namespace
 
-Regex::Regex(std::string_view pattern, bool ignoreCase) : mPattern(pattern), mRegex(Compile(pattern, ignoreCase)) {}
+Regex::Regex(std::string_view pattern, bool ignoreCase)
+    : mPattern(pattern),
+      mCompiled(std::make_shared<const Compiled>(Compiled{Compile(pattern, ignoreCase)})) {}
 
 bool Regex::IsMatch(std::string_view input) const {
-    return std::regex_search(input.data(), input.data() + input.size(), mRegex);
+    return std::regex_search(input.data(), input.data() + input.size(), mCompiled->re);
 }
 
 RegexMatch Regex::Match(std::string_view input) const {
     std::cmatch m;
-    if (!std::regex_search(input.data(), input.data() + input.size(), m, mRegex)) return {};
+    if (!std::regex_search(input.data(), input.data() + input.size(), m, mCompiled->re)) return {};
     return ToMatch(m, input.data());
 }
 
 std::vector<RegexMatch> Regex::Matches(std::string_view input) const {
     std::vector<RegexMatch> out;
-    for (std::cregex_iterator it(input.data(), input.data() + input.size(), mRegex), end; it != end; ++it)
+    for (std::cregex_iterator it(input.data(), input.data() + input.size(), mCompiled->re), end; it != end;
+         ++it)
         out.push_back(ToMatch(*it, input.data()));
     return out;
 }
 
 std::string Regex::Replace(std::string_view input, std::string_view replacement) const {
     std::string out;
-    std::regex_replace(std::back_inserter(out), input.data(), input.data() + input.size(), mRegex,
+    std::regex_replace(std::back_inserter(out), input.data(), input.data() + input.size(), mCompiled->re,
                        std::string(replacement));
     return out;
 }
@@ -243,7 +277,8 @@ std::string Regex::Replace(std::string_view input, std::string_view replacement)
 std::vector<std::string> Regex::Split(std::string_view input) const {
     std::vector<std::string> out;
     const char* last = input.data();
-    for (std::cregex_iterator it(input.data(), input.data() + input.size(), mRegex), end; it != end; ++it) {
+    for (std::cregex_iterator it(input.data(), input.data() + input.size(), mCompiled->re), end; it != end;
+         ++it) {
         const auto& m = *it;
         if (m.length(0) == 0) continue;
         out.emplace_back(last, m[0].first);

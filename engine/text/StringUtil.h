@@ -2,7 +2,7 @@
 // The string operations the game code uses, on UTF-8 std::string. Positions and lengths count bytes;
 // letter case and blanks are ASCII. Bounds are checked: a bad position throws std::out_of_range, as the
 // class library does.
-#include <regex>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +48,18 @@ std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
-inline bool EndsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
-inline bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-inline bool Contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.starts_with(prefix);
+}
+inline bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.ends_with(suffix);
+}
+inline bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+inline bool Contains(std::string_view s, char c) {
+    return s.find(c) != std::string_view::npos;
+}
 
 // Replaces every occurrence; an empty `from` logs an error and leaves the text as it is.
 std::string Replace(std::string_view s, std::string_view from, std::string_view to);
@@ -61,10 +69,16 @@ std::string Replace(std::string_view s, char from, char to);
 std::string PadLeft(std::string_view s, size_t width, char pad = ' ');
 std::string PadRight(std::string_view s, size_t width, char pad = ' ');
 
-inline bool IsNullOrEmpty(std::string_view s) { return s.empty(); }
-inline bool IsNullOrEmpty(const char* s) { return s == nullptr || *s == '\0'; }
+inline bool IsNullOrEmpty(std::string_view s) {
+    return s.empty();
+}
+inline bool IsNullOrEmpty(const char* s) {
+    return s == nullptr || *s == '\0';
+}
 bool IsNullOrWhiteSpace(std::string_view s);
-inline bool IsNullOrWhiteSpace(const char* s) { return s == nullptr || IsNullOrWhiteSpace(std::string_view(s)); }
+inline bool IsNullOrWhiteSpace(const char* s) {
+    return s == nullptr || IsNullOrWhiteSpace(std::string_view(s));
+}
 
 // start <= size and start + length <= size, else std::out_of_range.
 std::string Substring(std::string_view s, size_t start);
@@ -101,11 +115,13 @@ public:
     const std::string& Pattern() const { return mPattern; }
 
     static bool IsMatch(std::string_view input, std::string_view pattern);
-    static std::string Replace(std::string_view input, std::string_view pattern, std::string_view replacement);
+    static std::string Replace(std::string_view input, std::string_view pattern,
+                               std::string_view replacement);
 
 private:
+    struct Compiled;
     std::string mPattern;
-    std::regex mRegex;
+    std::shared_ptr<const Compiled> mCompiled;
 };
 
 }  // namespace engine

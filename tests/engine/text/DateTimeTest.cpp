@@ -1,10 +1,9 @@
-#include "engine/text/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/text/DateTime.h"
 
 namespace engine {
 namespace {
@@ -31,9 +30,12 @@ TEST(DateTime, CalendarFieldsAndArithmetic) {
         DateTime to;
     };
     const MonthCase months[] = {
-        {DateTime(2024, 1, 31), 1, DateTime(2024, 2, 29)},  {DateTime(2023, 1, 31), 1, DateTime(2023, 2, 28)},
-        {DateTime(2024, 3, 31), -1, DateTime(2024, 2, 29)}, {DateTime(2024, 12, 15), 1, DateTime(2025, 1, 15)},
-        {DateTime(2024, 1, 10), -13, DateTime(2022, 12, 10)}, {DateTime(2024, 5, 31), 12, DateTime(2025, 5, 31)},
+        {DateTime(2024, 1, 31), 1, DateTime(2024, 2, 29)},
+        {DateTime(2023, 1, 31), 1, DateTime(2023, 2, 28)},
+        {DateTime(2024, 3, 31), -1, DateTime(2024, 2, 29)},
+        {DateTime(2024, 12, 15), 1, DateTime(2025, 1, 15)},
+        {DateTime(2024, 1, 10), -13, DateTime(2022, 12, 10)},
+        {DateTime(2024, 5, 31), 12, DateTime(2025, 5, 31)},
     };
     for (const MonthCase& c : months) EXPECT_EQ(c.from.AddMonths(c.months), c.to) << c.from.ToString();
     EXPECT_EQ(DateTime(2024, 2, 29).AddYears(1), DateTime(2025, 2, 28));
@@ -118,7 +120,8 @@ TEST(DateTime, ParseExactAndParse) {
     ASSERT_TRUE(DateTime::TryParseExact("12/25/2026 01:02:03 PM", "MM/dd/yyyy hh:mm:ss tt", d));
     EXPECT_EQ(d, DateTime(2026, 12, 25, 13, 2, 3));
     EXPECT_EQ(d.Kind(), DateTimeKind::Unspecified);
-    EXPECT_EQ(DateTime::ParseExact("12/25/2026 12:00:00 am", "MM/dd/yyyy hh:mm:ss tt"), DateTime(2026, 12, 25));
+    EXPECT_EQ(DateTime::ParseExact("12/25/2026 12:00:00 am", "MM/dd/yyyy hh:mm:ss tt"),
+              DateTime(2026, 12, 25));
     EXPECT_EQ(DateTime::ParseExact("Fri, 25 Dec 2026", "ddd, dd MMM yyyy"), DateTime(2026, 12, 25));
     EXPECT_EQ(DateTime::ParseExact("2026-12-25 13:02:03.0450000", "yyyy-MM-dd HH:mm:ss.fffffff"),
               DateTime(2026, 12, 25, 13, 2, 3, 45));
@@ -126,8 +129,8 @@ TEST(DateTime, ParseExactAndParse) {
     EXPECT_EQ(DateTime::ParseExact("1/2/29", "M/d/yy"), DateTime(2029, 1, 2));
 
     const char* bad[][2] = {
-        {"12/25/2026 01:02:03", "MM/dd/yyyy hh:mm:ss tt"},    // missing designator
-        {"12/25/2026 13:02:03 PM", "MM/dd/yyyy hh:mm:ss tt"}, // 13 is no twelve-hour value
+        {"12/25/2026 01:02:03", "MM/dd/yyyy hh:mm:ss tt"},     // missing designator
+        {"12/25/2026 13:02:03 PM", "MM/dd/yyyy hh:mm:ss tt"},  // 13 is no twelve-hour value
         {"2/30/2026", "M/d/yyyy"},                             // no such day
         {"12/25/2026x", "MM/dd/yyyy"},                         // trailing text
         {"1/25/2026", "MM/dd/yyyy"},                           // MM needs two digits

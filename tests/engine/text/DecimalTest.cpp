@@ -1,13 +1,15 @@
-#include "engine/text/Decimal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/text/Decimal.h"
+
 namespace engine {
 namespace {
 
-Decimal D(const char* text) { return Decimal::Parse(text); }
+Decimal D(const char* text) {
+    return Decimal::Parse(text);
+}
 
 TEST(Decimal, ArithmeticKeepsScaleAndRoundsHalfEven) {
     struct Case {
@@ -70,7 +72,7 @@ TEST(Decimal, RoundingHelpers) {
         const char* away;
     };
     const Case cases[] = {
-        {"2.5", 0, "2", "3"},       {"3.5", 0, "4", "4"},       {"-2.5", 0, "-2", "-3"},
+        {"2.5", 0, "2", "3"},         {"3.5", 0, "4", "4"},         {"-2.5", 0, "-2", "-3"},
         {"2.345", 2, "2.34", "2.35"}, {"2.355", 2, "2.36", "2.36"}, {"2.3451", 2, "2.35", "2.35"},
         {"1.2", 3, "1.2", "1.2"},
     };

@@ -1,8 +1,7 @@
-#include "engine/text/Encoding.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/text/Encoding.h"
 #include "engine/text/Nrbf.h"
 
 namespace engine {
@@ -16,17 +15,20 @@ TEST(Encoding, Utf8Validation) {
     const Case cases[] = {
         {"plain", true},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-        {"\xC0\xAF", false},              // overlong '/'
-        {"\xE0\x80\xAF", false},          // overlong, three bytes
-        {"\xED\xA0\x80", false},          // surrogate
-        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-        {"\xE2\x82", false},              // cut short
-        {"\x80", false},                  // stray continuation
+        {"\xC0\xAF", false},          // overlong '/'
+        {"\xE0\x80\xAF", false},      // overlong, three bytes
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xE2\x82", false},          // cut short
+        {"\x80", false},              // stray continuation
         {"\xFF", false},
         {std::string("a\0b", 3), true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
-    EXPECT_EQ(SanitizeUtf8("a\xFF" "b\xE2\x82"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(SanitizeUtf8("a\xFF"
+                           "b\xE2\x82"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(Encoding, CodePointsAndUtf16) {
@@ -50,8 +52,8 @@ TEST(Encoding, Base64) {
         const char* plain;
         const char* encoded;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-                          {"\xFF\xFE", "//4="}};
+    const Case cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                          {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="}};
     for (const Case& c : cases) {
         EXPECT_EQ(Base64Encode(std::string_view(c.plain)), c.encoded);
         std::string back;
@@ -67,12 +69,13 @@ TEST(Encoding, Base64) {
 }
 
 TEST(Nrbf, WritesTheStringLayoutAndReadsItBack) {
-    const std::vector<uint8_t> abc = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00,
-                                      0x00, 0x00, 0x00, 0x06, 0x01, 0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x63, 0x0B};
+    const std::vector<uint8_t> abc = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06,
+                                      0x01, 0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x63, 0x0B};
     EXPECT_EQ(NrbfWriteString("abc"), abc);
 
-    for (const std::string& value : {std::string(), std::string("caf\xC3\xA9 \xF0\x9F\x98\x80"), std::string(200, 'x'),
-                                     std::string(20000, 'y')}) {
+    for (const std::string& value : {std::string(), std::string("caf\xC3\xA9 \xF0\x9F\x98\x80"),
+                                     std::string(200, 'x'), std::string(20000, 'y')}) {
         std::vector<uint8_t> bytes = NrbfWriteString(value);
         std::string back;
         ASSERT_TRUE(NrbfReadString(bytes, back)) << value.size();

@@ -1,11 +1,10 @@
-#include "engine/text/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/text/Json.h"
 
 namespace jsontest {
 
@@ -71,7 +70,8 @@ TEST(Json, WritesFieldsInOrderCompact) {
     EXPECT_EQ(ToJson(Sample()),
               "{\"k\":-7,\"v\":\"quote \\\" backslash \\\\ newline \\n tab \\t bell \\u0007 caf\xC3\xA9 "
               "\xF0\x9F\x98\x80 /\",\"flag\":true,\"speed\":0.1,\"money\":1e-07,\"big\":-9007199254740993,"
-              "\"level\":200,\"tool\":3,\"hand\":{\"id\":\"pick\",\"count\":1},\"bag\":[{\"id\":\"gem\",\"count\":3},"
+              "\"level\":200,\"tool\":3,\"hand\":{\"id\":\"pick\",\"count\":1},\"bag\":[{\"id\":\"gem\","
+              "\"count\":3},"
               "{\"id\":\"ore \\\"x\\\"\",\"count\":0}],\"names\":[\"a\",\"\"],\"scores\":[1,-2,3]}");
     jsontest::Derived d;
     d.id = 4;
@@ -114,13 +114,13 @@ TEST(Json, LenientReaderKeepsWhatItCannotRead) {
         R"({"unknown":[1,2],"k":"seven","v":null,"level":300,"big":1e3,"speed":1,"flag":1,
             "hand":{"count":5},"scores":[4,"x",6],"names":"notalist","tool":0})",
         s));
-    EXPECT_EQ(s.k, -7);           // wrong type: kept
-    EXPECT_EQ(s.v, Sample().v);   // null: kept
-    EXPECT_EQ(s.level, 200);      // out of range for uint8: kept
-    EXPECT_EQ(s.big, 1000);       // a whole number in float form is fine
+    EXPECT_EQ(s.k, -7);          // wrong type: kept
+    EXPECT_EQ(s.v, Sample().v);  // null: kept
+    EXPECT_EQ(s.level, 200);     // out of range for uint8: kept
+    EXPECT_EQ(s.big, 1000);      // a whole number in float form is fine
     EXPECT_EQ(s.speed, 1.0f);
-    EXPECT_TRUE(s.flag);          // 1 is not a boolean: kept
-    EXPECT_EQ(s.hand.id, "pick"); // nested records are overwritten member by member
+    EXPECT_TRUE(s.flag);           // 1 is not a boolean: kept
+    EXPECT_EQ(s.hand.id, "pick");  // nested records are overwritten member by member
     EXPECT_EQ(s.hand.count, 5);
     EXPECT_EQ(s.scores, (std::vector<int>{4, 0, 6}));
     EXPECT_EQ(s.names, Sample().names);

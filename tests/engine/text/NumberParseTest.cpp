@@ -1,9 +1,9 @@
-#include "engine/text/NumberParse.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/text/NumberParse.h"
 
 namespace engine {
 namespace {
@@ -15,13 +15,25 @@ TEST(NumberParse, Integers) {
         int value;
     };
     const Case cases[] = {
-        {" -12 ", true, -12},        {"+7", true, 7},          {"0", true, 0},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, std::numeric_limits<int>::min()},
-        {"2147483648", false, 0},    {"99999999999", false, 0}, {"-2147483649", false, 0},
-        {"abc", false, 0},           {"", false, 0},            {"  ", false, 0},
-        {"-", false, 0},             {"+-1", false, 0},         {"1.0", false, 0},
-        {"1 2", false, 0},           {"1,000", false, 0},       {"\t\n42\r", true, 42},
-        {"00012", true, 12},         {"12a", false, 0},
+        {" -12 ", true, -12},
+        {"+7", true, 7},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"2147483648", false, 0},
+        {"99999999999", false, 0},
+        {"-2147483649", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"1.0", false, 0},
+        {"1 2", false, 0},
+        {"1,000", false, 0},
+        {"\t\n42\r", true, 42},
+        {"00012", true, 12},
+        {"12a", false, 0},
     };
     for (const Case& c : cases) {
         int v = -999;
@@ -57,11 +69,11 @@ TEST(NumberParse, Floats) {
         double value;
     };
     const Case cases[] = {
-        {"+3.5", true, 3.5},   {" -0.25 ", true, -0.25}, {"1e3", true, 1000},   {"1.5E-2", true, 0.015},
-        {".5", true, 0.5},     {"5.", true, 5},          {"1E+07", true, 1e7},  {"abc", false, 0},
-        {"", false, 0},        {".", false, 0},          {"1e", false, 0},      {"1e+", false, 0},
-        {"0x10", false, 0},    {"1.2.3", false, 0},      {"inf", false, 0},     {"1,5", false, 0},
-        {"1e-400", true, 0},   {"1e400", false, 0},      {"--1", false, 0},
+        {"+3.5", true, 3.5}, {" -0.25 ", true, -0.25}, {"1e3", true, 1000},  {"1.5E-2", true, 0.015},
+        {".5", true, 0.5},   {"5.", true, 5},          {"1E+07", true, 1e7}, {"abc", false, 0},
+        {"", false, 0},      {".", false, 0},          {"1e", false, 0},     {"1e+", false, 0},
+        {"0x10", false, 0},  {"1.2.3", false, 0},      {"inf", false, 0},    {"1,5", false, 0},
+        {"1e-400", true, 0}, {"1e400", false, 0},      {"--1", false, 0},
     };
     for (const Case& c : cases) {
         double v = -999;

@@ -1,8 +1,7 @@
-#include "engine/text/StringUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/text/StringUtil.h"
 
 namespace engine {
 namespace {
