@@ -26,6 +26,8 @@ Object* RemapObject(const void* context, Object* source);
 [[noreturn]] void ThrowMissing(const char* typeName);
 }  // namespace detail
 
+// Copying, moving and destroying a handle do not need T to be a complete type, so components may hold
+// handles to types that their header only declares.
 template <class T>
 class Ref {
 public:
@@ -38,7 +40,7 @@ public:
         NoteForRemap();
     }
 
-    Ref(const Ref& other) : mRaw(other.mRaw), mWeak(other.mWeak) { NoteForRemap(); }
+    Ref(const Ref& other) : mObj(other.mObj), mWeak(other.mWeak) { NoteForRemap(); }
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(const Ref& other) = default;
     Ref& operator=(Ref&& other) noexcept = default;
@@ -53,11 +55,10 @@ public:
 
     // The object, or null when none or destroyed.
     T* Get() const {
-        if (mRaw == nullptr || mWeak.expired()) return nullptr;
-        if (static_cast<const Object*>(mRaw)->IsDestroyed()) return nullptr;
-        return mRaw;
+        if (mObj == nullptr || mWeak.expired() || mObj->IsDestroyed()) return nullptr;
+        return static_cast<T*>(mObj);
     }
-    explicit operator bool() const { return Get() != nullptr; }
+    explicit operator bool() const { return mObj != nullptr && !mWeak.expired() && !mObj->IsDestroyed(); }
     T* operator->() const {
         T* p = Get();
         if (!p) detail::ThrowMissing(typeid(T).name());
@@ -67,43 +68,49 @@ public:
     operator T*() const { return Get(); }
 
     void Reset() {
-        mRaw = nullptr;
+        mObj = nullptr;
         mWeak.reset();
     }
 
     // Handles compare by target; every dead handle equals none.
-    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Live() == b.Live(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Live() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
     template <class U>
     friend class Ref;
 
+    const Object* Live() const {
+        if (mObj == nullptr || mWeak.expired() || mObj->IsDestroyed()) return nullptr;
+        return mObj;
+    }
+
     void Assign(T* obj) {
         if (obj == nullptr) {
             Reset();
             return;
         }
-        mRaw = obj;
-        mWeak = static_cast<Object*>(obj)->weak_from_this();
+        mObj = static_cast<Object*>(obj);
+        mWeak = mObj->weak_from_this();
     }
 
     void NoteForRemap() {
-        if (mRaw == nullptr) return;
+        if (mObj == nullptr) return;
         if (detail::RefFixups* fixups = detail::CurrentRefFixups()) fixups->pending.push_back({this, &Ref::FixThunk});
     }
 
+    // A copy of an object has the same dynamic type as the original, so the counterpart stands in as is.
     static void FixThunk(void* ref, const void* context) {
         auto* self = static_cast<Ref*>(ref);
-        if (self->mRaw == nullptr) return;
-        Object* mapped = detail::RemapObject(context, static_cast<Object*>(self->mRaw));
-        if (mapped != nullptr) {
-            if (T* typed = dynamic_cast<T*>(mapped)) self->Assign(typed);
+        if (self->mObj == nullptr) return;
+        if (Object* mapped = detail::RemapObject(context, self->mObj)) {
+            self->mObj = mapped;
+            self->mWeak = mapped->weak_from_this();
         }
     }
 
-    T* mRaw = nullptr;
+    Object* mObj = nullptr;
     std::weak_ptr<Object> mWeak;
 };
 
