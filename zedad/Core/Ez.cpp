@@ -44,39 +44,39 @@ Transform* Require(Transform* t, const char* what) {
 }
 }  // namespace
 
-void Ez::PosX(Transform* t, float v) {
+void Ez::TPosX(Transform* t, float v) {
     Vector3 p = Require(t, "PosX")->position();
     t->SetPosition({v, p.y, p.z});
 }
-void Ez::PosY(Transform* t, float v) {
+void Ez::TPosY(Transform* t, float v) {
     Vector3 p = Require(t, "PosY")->position();
     t->SetPosition({p.x, v, p.z});
 }
-void Ez::PosZ(Transform* t, float v) {
+void Ez::TPosZ(Transform* t, float v) {
     Vector3 p = Require(t, "PosZ")->position();
     t->SetPosition({p.x, p.y, v});
 }
-Vector3 Ez::Pos(Transform* t) { return t ? t->position() : Vector3::Zero(); }
+Vector3 Ez::TPos(Transform* t) { return t ? t->position() : Vector3::Zero(); }
 // The given position as it stands (z included).
-void Ez::Pos(Transform* t, const Vector3& pos) { Require(t, "Pos")->SetPosition(pos); }
-void Ez::Pos2D(Transform* t, const Vector3& pos) { Require(t, "Pos2D")->SetPosition({pos.x, pos.y, pos.y}); }
-void Ez::LposX(Transform* t, float v) {
+void Ez::TPos(Transform* t, const Vector3& pos) { Require(t, "Pos")->SetPosition(pos); }
+void Ez::TPos2D(Transform* t, const Vector3& pos) { Require(t, "Pos2D")->SetPosition({pos.x, pos.y, pos.y}); }
+void Ez::TLposX(Transform* t, float v) {
     Vector3 p = Require(t, "LposX")->localPosition();
     t->SetLocalPosition({v, p.y, p.z});
 }
-void Ez::LposY(Transform* t, float v) {
+void Ez::TLposY(Transform* t, float v) {
     Vector3 p = Require(t, "LposY")->localPosition();
     t->SetLocalPosition({p.x, v, p.z});
 }
-Vector2 Ez::Lpos(Transform* t) {
+Vector2 Ez::TLpos(Transform* t) {
     if (t == nullptr) return Vector2::Zero();
     return {t->localPosition().x, t->localPosition().y};
 }
-void Ez::Lpos(Transform* t, const Vector2& pos) {
+void Ez::TLpos(Transform* t, const Vector2& pos) {
     float z = Require(t, "Lpos")->localPosition().z;
     t->SetLocalPosition({pos.x, pos.y, z});
 }
-void Ez::Lpos2D(Transform* t, const Vector2& pos) { Require(t, "Lpos2D")->SetLocalPosition({pos.x, pos.y, pos.y}); }
+void Ez::TLpos2D(Transform* t, const Vector2& pos) { Require(t, "Lpos2D")->SetLocalPosition({pos.x, pos.y, pos.y}); }
 
 Transform* Ez::ParentOfFirst(engine::Component* first) {
     Transform* t = TransformOf(first);

@@ -41,30 +41,30 @@ public:
     }
 
     // ---- transform shortcuts (a component's or a scene object's transform) ----
-    static void PosX(engine::Component* obj, float v) { PosX(TransformOf(obj), v); }
-    static void PosX(engine::GameObject* obj, float v) { PosX(TransformOf(obj), v); }
-    static void PosY(engine::Component* obj, float v) { PosY(TransformOf(obj), v); }
-    static void PosY(engine::GameObject* obj, float v) { PosY(TransformOf(obj), v); }
-    static void PosZ(engine::Component* obj, float v) { PosZ(TransformOf(obj), v); }
-    static void PosZ(engine::GameObject* obj, float v) { PosZ(TransformOf(obj), v); }
+    static void PosX(engine::Component* obj, float v) { TPosX(TransformOf(obj), v); }
+    static void PosX(engine::GameObject* obj, float v) { TPosX(TransformOf(obj), v); }
+    static void PosY(engine::Component* obj, float v) { TPosY(TransformOf(obj), v); }
+    static void PosY(engine::GameObject* obj, float v) { TPosY(TransformOf(obj), v); }
+    static void PosZ(engine::Component* obj, float v) { TPosZ(TransformOf(obj), v); }
+    static void PosZ(engine::GameObject* obj, float v) { TPosZ(TransformOf(obj), v); }
     // The zero vector for a missing object.
-    static engine::Vector3 Pos(engine::Component* obj) { return Pos(TransformOf(obj)); }
-    static engine::Vector3 Pos(engine::GameObject* obj) { return Pos(TransformOf(obj)); }
-    static void Pos(engine::Component* obj, const engine::Vector3& pos) { Pos(TransformOf(obj), pos); }
-    static void Pos(engine::GameObject* obj, const engine::Vector3& pos) { Pos(TransformOf(obj), pos); }
+    static engine::Vector3 Pos(engine::Component* obj) { return TPos(TransformOf(obj)); }
+    static engine::Vector3 Pos(engine::GameObject* obj) { return TPos(TransformOf(obj)); }
+    static void Pos(engine::Component* obj, const engine::Vector3& pos) { TPos(TransformOf(obj), pos); }
+    static void Pos(engine::GameObject* obj, const engine::Vector3& pos) { TPos(TransformOf(obj), pos); }
     // World position (x, y, y): depth follows height.
-    static void Pos2D(engine::Component* obj, const engine::Vector3& pos) { Pos2D(TransformOf(obj), pos); }
-    static void Pos2D(engine::GameObject* obj, const engine::Vector3& pos) { Pos2D(TransformOf(obj), pos); }
-    static void LposX(engine::Component* obj, float v) { LposX(TransformOf(obj), v); }
-    static void LposX(engine::GameObject* obj, float v) { LposX(TransformOf(obj), v); }
-    static void LposY(engine::Component* obj, float v) { LposY(TransformOf(obj), v); }
-    static void LposY(engine::GameObject* obj, float v) { LposY(TransformOf(obj), v); }
-    static engine::Vector2 Lpos(engine::Component* obj) { return Lpos(TransformOf(obj)); }
-    static engine::Vector2 Lpos(engine::GameObject* obj) { return Lpos(TransformOf(obj)); }
-    static void Lpos(engine::Component* obj, const engine::Vector2& pos) { Lpos(TransformOf(obj), pos); }
-    static void Lpos(engine::GameObject* obj, const engine::Vector2& pos) { Lpos(TransformOf(obj), pos); }
-    static void Lpos2D(engine::Component* obj, const engine::Vector2& pos) { Lpos2D(TransformOf(obj), pos); }
-    static void Lpos2D(engine::GameObject* obj, const engine::Vector2& pos) { Lpos2D(TransformOf(obj), pos); }
+    static void Pos2D(engine::Component* obj, const engine::Vector3& pos) { TPos2D(TransformOf(obj), pos); }
+    static void Pos2D(engine::GameObject* obj, const engine::Vector3& pos) { TPos2D(TransformOf(obj), pos); }
+    static void LposX(engine::Component* obj, float v) { TLposX(TransformOf(obj), v); }
+    static void LposX(engine::GameObject* obj, float v) { TLposX(TransformOf(obj), v); }
+    static void LposY(engine::Component* obj, float v) { TLposY(TransformOf(obj), v); }
+    static void LposY(engine::GameObject* obj, float v) { TLposY(TransformOf(obj), v); }
+    static engine::Vector2 Lpos(engine::Component* obj) { return TLpos(TransformOf(obj)); }
+    static engine::Vector2 Lpos(engine::GameObject* obj) { return TLpos(TransformOf(obj)); }
+    static void Lpos(engine::Component* obj, const engine::Vector2& pos) { TLpos(TransformOf(obj), pos); }
+    static void Lpos(engine::GameObject* obj, const engine::Vector2& pos) { TLpos(TransformOf(obj), pos); }
+    static void Lpos2D(engine::Component* obj, const engine::Vector2& pos) { TLpos2D(TransformOf(obj), pos); }
+    static void Lpos2D(engine::GameObject* obj, const engine::Vector2& pos) { TLpos2D(TransformOf(obj), pos); }
 
     // ---- geometry and turning ----
     static float GetDistance(const engine::Vector2& a, const engine::Vector2& b);
@@ -130,17 +130,17 @@ public:
 private:
     static engine::Transform* TransformOf(engine::Component* c);
     static engine::Transform* TransformOf(engine::GameObject* go);
-    static void PosX(engine::Transform* t, float v);
-    static void PosY(engine::Transform* t, float v);
-    static void PosZ(engine::Transform* t, float v);
-    static engine::Vector3 Pos(engine::Transform* t);
-    static void Pos(engine::Transform* t, const engine::Vector3& pos);
-    static void Pos2D(engine::Transform* t, const engine::Vector3& pos);
-    static void LposX(engine::Transform* t, float v);
-    static void LposY(engine::Transform* t, float v);
-    static engine::Vector2 Lpos(engine::Transform* t);
-    static void Lpos(engine::Transform* t, const engine::Vector2& pos);
-    static void Lpos2D(engine::Transform* t, const engine::Vector2& pos);
+    static void TPosX(engine::Transform* t, float v);
+    static void TPosY(engine::Transform* t, float v);
+    static void TPosZ(engine::Transform* t, float v);
+    static engine::Vector3 TPos(engine::Transform* t);
+    static void TPos(engine::Transform* t, const engine::Vector3& pos);
+    static void TPos2D(engine::Transform* t, const engine::Vector3& pos);
+    static void TLposX(engine::Transform* t, float v);
+    static void TLposY(engine::Transform* t, float v);
+    static engine::Vector2 TLpos(engine::Transform* t);
+    static void TLpos(engine::Transform* t, const engine::Vector2& pos);
+    static void TLpos2D(engine::Transform* t, const engine::Vector2& pos);
     static void TurnTowardHeading(engine::Transform* me, float heading, float turnRate);
     static engine::Transform* ParentOfFirst(engine::Component* first);
 
