@@ -8,6 +8,9 @@ public:
     static int CoinNumber();
     static void SetCoinNumber(int value);
 
+    // Back to 0 without saving or raising (the engine reset between tests).
+    static void ResetForTests() { coinNumber = 0; }
+
     void Start() override;
 
 private:

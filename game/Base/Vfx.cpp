@@ -1,12 +1,43 @@
 #include "game/Base/Vfx.h"
 
+#include "zedad/Core/Ez.h"
+
 namespace Vedeva {
 
 void Vfx::OnEnable() {
     timeCurrent = 0;
     isUnlimitTime = false;
 }
-void Vfx::Update() {}
-void Vfx::Deactivate() {}
+
+void Vfx::Update() {
+    if (timeCurrent <= Time && !isUnlimitTime) {
+        timeCurrent += Zedad::Ez::TimeMod();
+        if (isFollow && targetFollow) {
+            transform()->SetPosition(targetFollow->position());
+            if (!targetFollow->gameObject()->activeInHierarchy()) {
+                targetFollow = nullptr;
+                Deactivate();
+                return;
+            }
+        }
+        if (timeCurrent >= Time) {
+            timeCurrent = 0;
+            targetFollow = nullptr;
+            Deactivate();
+            return;
+        }
+    }
+    if (isUnlimitTime && isFollow && targetFollow) {
+        transform()->SetPosition(targetFollow->position());
+        if (!targetFollow->gameObject()->activeInHierarchy()) {
+            targetFollow = nullptr;
+            Deactivate();
+        }
+    }
+}
+
+void Vfx::Deactivate() {
+    if (engine::GameObject* go = gameObjectOrNull()) go->SetActive(false);
+}
 
 }  // namespace Vedeva

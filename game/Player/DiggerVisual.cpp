@@ -1,9 +1,22 @@
 #include "game/Player/DiggerVisual.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/Base/LogicGame.h"
 #include "game/Base/Vfx.h"
+#include "game/Coin.h"
+#include "game/GameController.h"
+#include "game/Obstacle/Obstacle.h"
+#include "game/Obstacle/ObstacleEmemy.h"
 #include "game/Player/DiggerController.h"
+#include "game/Player/StatDigger.h"
+#include "zedad/Core/ManagerEvent.h"
 
-DiggerVisual::DiggerVisual() = default;
+using Zedad::EventCallback;
+using Zedad::EventCMD;
+using Zedad::ManagerEvent;
+
 // Handles to engine types whose modules are still landing are copied by assignment for now.
 DiggerVisual::DiggerVisual(const DiggerVisual& other)
     : ScriptBehaviour(other),
@@ -22,18 +35,119 @@ DiggerVisual::DiggerVisual(const DiggerVisual& other)
     tweenRotation = other.tweenRotation;
     animatorPower = other.animatorPower;
 }
+DiggerVisual::DiggerVisual() = default;
 DiggerVisual::~DiggerVisual() = default;
 
-void DiggerVisual::Init() {}
-void DiggerVisual::StartMove() {}
+void DiggerVisual::Awake() {
+    ManagerEvent::RegEvent(EventCMD::EVENT_PLAYER_HIT, EventCallback::Bind(this, &DiggerVisual::OnHit));
+    ManagerEvent::RegEvent(EventCMD::EVENT_POPUP_WIN, EventCallback::Bind(this, &DiggerVisual::Complete));
+}
+
+void DiggerVisual::OnDisable() {
+    ManagerEvent::RemoveEvent(EventCMD::EVENT_PLAYER_HIT, EventCallback::Bind(this, &DiggerVisual::OnHit));
+    ManagerEvent::RemoveEvent(EventCMD::EVENT_POPUP_WIN, EventCallback::Bind(this, &DiggerVisual::Complete));
+}
+
+void DiggerVisual::Init() {
+    isSpawnEffectStone = false;
+    if (vfxPower) vfxPower->SetActive(false);
+    timeCurrentSpawnStoneInit = timeSpawnStone;
+}
+
+void DiggerVisual::StartMove() {
+    isSpawnEffectStone = true;
+    if (vfxPower) vfxPower->SetActive(true);
+    timeSpawnStone = 0.02f;
+    engine::Ref<DiggerVisual> self(this);
+    Vedeva::LogicGame::SetTime(2, [self] {
+        DiggerVisual* v = self.Get();
+        if (v == nullptr) return;
+        v->timeSpawnStone = v->timeCurrentSpawnStoneInit;
+    });
+}
+
 void DiggerVisual::SetSpeedAnimMove(float) {}
-void DiggerVisual::OnHit(std::any) {}
-void DiggerVisual::Complete(std::any) {}
-void DiggerVisual::Awake() {}
-void DiggerVisual::OnDisable() {}
-void DiggerVisual::Update() {}
-void DiggerVisual::OnTriggerEnter(engine::Collider*) {}
-void DiggerVisual::ReactObstacle(engine::Collider*) {}
-void DiggerVisual::ReactEnemy(ObstacleEmemy*) {}
-void DiggerVisual::ShowStuck(float) {}
+
+void DiggerVisual::OnHit(std::any) {
+    StatDigger::SetHpDiggerCurrent(StatDigger::HpDiggerCurrent() - 1);
+    ManagerEvent::RaiseEvent(EventCMD::EVENT_FLICK_SCREEN, 1.0f);
+}
+
+void DiggerVisual::Complete(std::any) { isSpawnEffectStone = false; }
+
+void DiggerVisual::OnTriggerEnter(engine::Collider* other) {
+    if (other == nullptr) return;
+    if (other->CompareTag("Coin")) {
+        Coin* coin = other->GetComponent<Coin>();
+        if (coin == nullptr) {
+            engine::Debug::LogError("DiggerVisual: object \"" + other->name() + "\" is tagged Coin but has no Coin");
+            return;
+        }
+        coin->Hit();
+        GameController::SetCoinNumber(GameController::CoinNumber() + 5);
+    }
+    if (other->CompareTag("Obstacle")) ReactObstacle(other);
+    if (other->CompareTag("Enemy")) {
+        if (ObstacleEmemy* enemy = other->GetComponent<ObstacleEmemy>()) ReactEnemy(enemy);
+    }
+}
+
+void DiggerVisual::ReactObstacle(engine::Collider* other) {
+    // The nearest ancestor's obstacle wins over one on the touched part itself.
+    Obstacle* obstacle = nullptr;
+    for (engine::Transform* t = other->transform()->parent(); t != nullptr && obstacle == nullptr; t = t->parent())
+        obstacle = t->gameObject()->GetComponent<Obstacle>();
+    if (obstacle == nullptr) obstacle = other->GetComponent<Obstacle>();
+    if (obstacle == nullptr) return;
+
+    const float t = obstacle->time;
+    obstacle->Break(t);
+    if (input) input->OncollisionObstacle(t);
+    ShowStuck(t);
+    isSpawnEffectStone = false;
+    engine::Ref<DiggerVisual> self(this);
+    Vedeva::LogicGame::SetTime(t, [self] {
+        DiggerVisual* v = self.Get();
+        if (v == nullptr) return;
+        if (v->effectStuck) v->effectStuck->SetActive(false);
+        v->isSpawnEffectStone = true;
+    });
+}
+
+void DiggerVisual::ReactEnemy(ObstacleEmemy* enemy) {
+    enemy->player = this;
+    const float t = enemy->timeOnHit;
+    if (input) input->OncollisionObstacle(t);
+    ShowStuck(t);
+    isSpawnEffectStone = false;
+    enemy->OnHit();
+    engine::Ref<DiggerVisual> self(this);
+    engine::Ref<ObstacleEmemy> foe(enemy);
+    Vedeva::LogicGame::SetTime(t, [self, foe] {
+        if (ObstacleEmemy* e = foe.Get()) e->Die();
+        DiggerVisual* v = self.Get();
+        if (v == nullptr) return;
+        if (v->effectStuck) v->effectStuck->SetActive(false);
+        v->isSpawnEffectStone = true;
+    });
+}
+
+void DiggerVisual::ShowStuck(float t) {
+    engine::GameObject* fx = effectStuck.Get();
+    if (fx == nullptr) return;
+    fx->SetActive(true);
+    engine::Transform* ft = fx->transform();
+    // The last child marks the long stops.
+    if (ft->childCount() > 0) ft->GetChild(ft->childCount() - 1)->gameObject()->SetActive(t >= 4);
+}
+
+void DiggerVisual::Update() {
+    if (!isSpawnEffectStone) return;
+    timeCurrentSpawnStone += engine::Time::deltaTime();
+    if (timeCurrentSpawnStone >= timeSpawnStone) {
+        timeCurrentSpawnStone = 0;
+        SpawnStone();
+    }
+}
+
 void DiggerVisual::SpawnStone() {}

@@ -12,6 +12,9 @@ public:
     static int HpDiggerCurrent();
     static void SetHpDiggerCurrent(int v);
 
+    // Start values again, raising nothing (the engine reset between tests).
+    static void ResetForTests();
+
     void Init();
     void Start() override;
     void Update() override;

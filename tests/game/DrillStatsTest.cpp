@@ -1,0 +1,111 @@
+// Hit points, the coin count and the saved progress.
+#include "DrillTestUtil.h"
+#include "game/DataSaveinGame.h"
+#include "game/GameController.h"
+#include "game/Player/StatDigger.h"
+
+using drilltest::BusRecorder;
+using drilltest::DrillRig;
+using drilltest::DrillTest;
+using Zedad::EventCMD;
+using Zedad::ManagerEvent;
+
+namespace {
+
+class DrillStatsTest : public DrillTest {
+protected:
+    StatDigger* MakeStat() {
+        engine::BuildScope scope;
+        return engine::GameObject::Create("Stat")->AddComponent<StatDigger>();
+    }
+};
+
+TEST_F(DrillStatsTest, HitPointsRunFiveToZeroWithTheLossOnceAndStopThere) {
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_UI_HP, EventCMD::EVENT_POPUP_LOSE, EventCMD::EVENT_FLICK_SCREEN});
+    DrillRig rig = DrillRig::Make();
+    MakeStat();
+    Steps(1);
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 5);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_UI_HP), std::vector<int>{5});
+    bus.Clear();
+
+    for (int i = 0; i < 4; ++i) ManagerEvent::RaiseEvent(EventCMD::EVENT_PLAYER_HIT, 1);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_UI_HP), (std::vector<int>{4, 3, 2, 1}));
+    bus.Clear();
+
+    // The fifth: 11 with 0, then the loss (the drill stops inside the raise), then the flash.
+    ManagerEvent::RaiseEvent(EventCMD::EVENT_PLAYER_HIT, 1);
+    EXPECT_EQ(bus.Commands(), (std::vector<EventCMD>{EventCMD::EVENT_UPDATE_UI_HP, EventCMD::EVENT_POPUP_LOSE,
+                                                     EventCMD::EVENT_FLICK_SCREEN}));
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_UI_HP), std::vector<int>{0});
+    EXPECT_EQ(bus.Values<float>(EventCMD::EVENT_FLICK_SCREEN), std::vector<float>{1.0f});
+    EXPECT_FALSE(rig.controller->isStartMove);
+    bus.Clear();
+
+    // A sixth hit still flashes but hit points stay at 0: no negative value, no second loss.
+    ManagerEvent::RaiseEvent(EventCMD::EVENT_PLAYER_HIT, 1);
+    EXPECT_EQ(bus.Commands(), std::vector<EventCMD>{EventCMD::EVENT_FLICK_SCREEN});
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 0);
+}
+
+TEST_F(DrillStatsTest, LevelStartingAtFullHitPointsRaisesNothingAndPositionIsPublished) {
+    StatDigger::SetHpDiggerCurrent(5);
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_UI_HP});
+    StatDigger* stat = MakeStat();
+    stat->transform()->SetPosition({1, 2, 42});
+    Steps(1);
+    EXPECT_TRUE(bus.entries().empty());
+    EXPECT_EQ(StatDigger::posZ, 42.0f);
+}
+
+TEST_F(DrillStatsTest, CoinCountSavesAndAnnouncesEachChangeOnly) {
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
+    GameController::SetCoinNumber(7);
+    for (int i = 0; i < 5; ++i) GameController::SetCoinNumber(GameController::CoinNumber() + 1);
+    EXPECT_EQ(GameController::CoinNumber(), 12);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), 12);
+
+    // The same value again: no save, no event.
+    engine::SaveGame::SaveInt("CurrencyCurrent", 99);
+    bus.Clear();
+    GameController::SetCoinNumber(12);
+    EXPECT_TRUE(bus.entries().empty());
+    EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), 99);
+}
+
+TEST_F(DrillStatsTest, LevelStartRestoresTheSavedCoins) {
+    engine::SaveGame::SaveInt("CurrencyCurrent", 30);
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
+    {
+        engine::BuildScope scope;
+        engine::GameObject::Create("Game")->AddComponent<GameController>();
+    }
+    Steps(1);
+    EXPECT_EQ(GameController::CoinNumber(), 30);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), std::vector<int>{30});
+}
+
+TEST_F(DrillStatsTest, SavedProgressDefaultsAndCaching) {
+    EXPECT_EQ(DataSaveinGame::LevelCurrent(), 1);
+    // While the cache holds 0 coins every read goes to the store.
+    EXPECT_EQ(DataSaveinGame::CurrencyCurrent(), 0);
+    engine::SaveGame::SaveInt("CurrencyCurrent", 5);
+    EXPECT_EQ(DataSaveinGame::CurrencyCurrent(), 5);
+    // Once non-zero the cache answers.
+    engine::SaveGame::SaveInt("CurrencyCurrent", 8);
+    EXPECT_EQ(DataSaveinGame::CurrencyCurrent(), 5);
+
+    DataSaveinGame::SetLevelCurrent(3);
+    EXPECT_EQ(engine::SaveGame::LoadInt("LevelCurrent", -1), 3);
+    engine::SaveGame::SaveInt("LevelCurrent", 4);
+    DataSaveinGame::SetLevelCurrent(3);  // the cached value: nothing written
+    EXPECT_EQ(engine::SaveGame::LoadInt("LevelCurrent", -1), 4);
+    EXPECT_EQ(DataSaveinGame::LevelCurrent(), 3);
+}
+
+}  // namespace
