@@ -1,0 +1,3 @@
+digger_library(engine_input DIR ${CMAKE_CURRENT_LIST_DIR} DEPS engine_core)
+digger_engine_part(engine_input)
+digger_tests(test_engine_input DIR ${CMAKE_SOURCE_DIR}/tests/engine/input DEPS engine_input)
