@@ -10,6 +10,7 @@
 #include "engine/text/NumberFormat.h"
 #include "zedad/Core/CoreGame.h"
 #include "zedad/Core/Ez.h"
+#include "zedad/Core/JsonHelper.h"
 #include "zedad/Core/ManagerGame.h"
 #include "zedad/Kit/IdComponent.h"
 
@@ -258,4 +259,13 @@ TEST_F(EzTest, AddChildrenDepthFirstWithoutDuplicates) {
     std::vector<std::string> names;
     for (auto& t : list) names.push_back(t->name());
     EXPECT_EQ(names, (std::vector<std::string>{"c", "a", "b", "d"}));
+}
+
+TEST_F(EzTest, FrameworkJsonHelperSharesTheFormat) {
+    EXPECT_EQ(Zedad::JsonHelper::ListToJson(std::vector<int>{1, 2}), "[1,2]");
+    EXPECT_EQ(Zedad::JsonHelper::GetJsonArray<int>("[3]"), (std::vector<int>{3}));
+    engine::LogCapture log;
+    CoreGame::DEV = false;  // logged whatever the development switch says
+    EXPECT_FALSE(Zedad::JsonHelper::GetJsonList<std::string>("[1").has_value());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "String"));
 }

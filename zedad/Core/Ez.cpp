@@ -195,12 +195,18 @@ std::string Grouped(const std::string& digits) {
     return out;
 }
 
-std::string TwoDigits(int64_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+void AppendTwoDigits(std::string& out, int64_t v) {
+    if (v < 10) out.push_back('0');
+    out.append(std::to_string(v));
+}
 }  // namespace
 
 std::string Ez::ConvertMoney(int value, bool KM, bool change) {
     std::string sign = change ? (value < 0 ? "-" : "+") : "";
-    if (value == 0) return sign + "0";
+    if (value == 0) {
+        sign.push_back('0');
+        return sign;
+    }
     int64_t a = value < 0 ? -static_cast<int64_t>(value) : value;
     std::string suffix;
     std::string text = std::to_string(a);
@@ -217,10 +223,15 @@ std::string Ez::ConvertMoney(int value, bool KM, bool change) {
             cut = 9;
             unit = "B";
         }
-        suffix = std::string(".") + text[text.size() - cut] + unit;
-        text.resize(text.size() - cut);
+        suffix.push_back('.');
+        suffix.push_back(text[text.size() - cut]);
+        suffix.append(unit);
+        text.erase(text.size() - cut);
     }
-    return sign + Grouped(text) + suffix;
+    std::string out = sign;
+    out.append(Grouped(text));
+    out.append(suffix);
+    return out;
 }
 
 std::string Ez::ConvertMoney(double value, bool KM, bool change) { return ConvertMoney(TruncToInt(value), KM, change); }
@@ -243,14 +254,23 @@ std::string Ez::ConvertTime(int64_t value, bool h, bool d) {
     if (value < 0) value = 0;
     const int64_t seconds = value % 60;
     const int64_t totalMinutes = value / 60;
+    std::string out;
     if (d) {
-        const int64_t days = value / 86400;
-        const int64_t hours = (value / 3600) % 24;
-        return std::to_string(days) + "D " + TwoDigits(hours) + ":" + TwoDigits(totalMinutes % 60) + ":" +
-               TwoDigits(seconds);
+        out.append(std::to_string(value / 86400));
+        out.append("D ");
+        AppendTwoDigits(out, (value / 3600) % 24);
+        out.push_back(':');
+        AppendTwoDigits(out, totalMinutes % 60);
+    } else if (h) {
+        AppendTwoDigits(out, value / 3600);
+        out.push_back(':');
+        AppendTwoDigits(out, totalMinutes % 60);
+    } else {
+        AppendTwoDigits(out, totalMinutes);
     }
-    if (h) return TwoDigits(value / 3600) + ":" + TwoDigits(totalMinutes % 60) + ":" + TwoDigits(seconds);
-    return TwoDigits(totalMinutes) + ":" + TwoDigits(seconds);
+    out.push_back(':');
+    AppendTwoDigits(out, seconds);
+    return out;
 }
 
 std::string Ez::ConvertTime(double value, bool h, bool d) {
@@ -262,7 +282,8 @@ std::string Ez::ConvertTime(double value, bool h, bool d) {
 std::string Ez::ToString(int value, int n) {
     std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
     if (n > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(n) - digits.size(), '0');
-    return value < 0 ? "-" + digits : digits;
+    if (value < 0) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 namespace {
@@ -279,7 +300,9 @@ std::string Ez::StringShorten(const std::string& value, int len) {
     std::vector<size_t> starts = CharStarts(value);
     if (static_cast<int>(starts.size()) <= len) return value;
     const int keep = std::max(0, len - 1);
-    return value.substr(0, starts[static_cast<size_t>(keep)]) + "...";
+    std::string out = value.substr(0, starts[static_cast<size_t>(keep)]);
+    out.append("...");
+    return out;
 }
 
 bool Ez::IsUnicode(const std::string& str) { return CharStarts(str).size() == str.size(); }
