@@ -72,8 +72,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         sweep.Expand(0.1f);
         const int ownLayer = gameObject()->layer();
         const World& world = World::Get();
-        for (Collider* c : world.colliders()) {
-            if (c == this || c->IsDestroyed() || c->isTrigger()) continue;
+        const std::vector<Collider*> all = world.colliders();
+        for (Collider* c : all) {
+            if (c == this || !physics_detail::IsLive(c) || c->isTrigger()) continue;
             GameObject* go = c->gameObjectOrNull();
             if (go == nullptr || !world.LayersCollide(ownLayer, go->layer())) continue;
             if (Rigidbody* rb = physics_detail::BodyOf(c); rb != nullptr && !rb->detectCollisions()) continue;

@@ -265,10 +265,12 @@ void World::Step(float dt) {
         if (Rigidbody* rb = ref.Get(); rb != nullptr && rb->registryIndex() >= 0) rb->Integrate(dt, gravity);
 
     // 2. World shapes.
+    // A copy: shape code (the mesh bounds provider) is outside this module and could add colliders.
+    const std::vector<Collider*> colliders = mColliders;
     std::vector<Entry> entries;
-    entries.reserve(mColliders.size());
-    for (Collider* c : mColliders) {
-        if (c->IsDestroyed()) continue;
+    entries.reserve(colliders.size());
+    for (Collider* c : colliders) {
+        if (!IsLive(c)) continue;
         GameObject* go = c->gameObjectOrNull();
         if (go == nullptr) continue;
         Entry e{};
@@ -279,6 +281,10 @@ void World::Step(float dt) {
         if (cc != nullptr && !cc->detectCollisions()) continue;
         e.shape = c->WorldShape();
         e.box = e.shape.Aabb();
+        // A transform gone to infinity or NaN cannot touch anything (and must not reach the sort).
+        if (!std::isfinite(e.box.center.x + e.box.center.y + e.box.center.z + e.box.extents.x + e.box.extents.y +
+                           e.box.extents.z))
+            continue;
         e.layer = go->layer();
         e.id = c->GetInstanceID();
         e.trigger = c->isTrigger();

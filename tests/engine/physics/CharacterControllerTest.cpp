@@ -6,6 +6,7 @@
 using namespace engine;
 
 namespace {
+// Records the hits and, like a push-on-contact component, shoves the bodies it walks into.
 class HitLog : public ScriptBehaviour {
 public:
     std::vector<std::string> names;
@@ -13,6 +14,9 @@ public:
     void OnControllerColliderHit(const ControllerColliderHit& hit) override {
         names.push_back(hit.collider()->name());
         lastDirection = hit.moveDirection();
+        Rigidbody* body = hit.rigidbody();
+        if (body == nullptr || body->isKinematic()) return;
+        body->AddForce(Vector3(hit.moveDirection().x * 2, 0, hit.moveDirection().z * 2), ForceMode::Impulse);
     }
 };
 
@@ -84,6 +88,19 @@ TEST_F(CharacterTest, IgnoresTriggersAndPushesBodiesThroughTheHitCallback) {
     // The controller counts as a body for triggers in the physics step.
     Steps(1);
     EXPECT_EQ(pickupLog->events, std::vector<std::string>({"TriggerEnter:player"}));
+}
+
+TEST_F(CharacterTest, HitCallbackCanPushTheBodyItMet) {
+    GameObject* crate = GameObject::Create("crate");
+    crate->transform()->SetPosition(Vector3(2, 0.5f, 0));
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    cc->Move(Vector3(0, -0.5f, 0));
+    for (int i = 0; i < 7; ++i) cc->Move(Vector3(0.2f, -0.01f, 0));
+    EXPECT_NE(std::find(hits->names.begin(), hits->names.end(), "crate"), hits->names.end());
+    EXPECT_GT(body->velocity().x, 1.9f);
+    EXPECT_LT(player->transform()->position().x, 1.0f + 1e-3f);  // the crate stopped the walk
 }
 
 TEST_F(CharacterTest, MoveOnAnInactiveControllerDoesNothing) {

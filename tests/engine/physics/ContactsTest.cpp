@@ -283,3 +283,42 @@ TEST_F(PhysicsTest, DroppedTriggerBodyMeetsTheGround) {
     Steps(60);
     EXPECT_LT(landing->speedAtContact, -1.0f);
 }
+
+TEST_F(PhysicsTest, TwoMovingBodiesStopClosingAndBothHearOfIt) {
+    Physics::SetGravity(Vector3::Zero());
+    auto make = [](const char* name, float x, float vx, float mass) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(Vector3(x, 0, 0));
+        go->AddComponent<SphereCollider>();
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetMass(mass);
+        rb->SetVelocity(Vector3(vx, 0, 0));
+        return rb;
+    };
+    Rigidbody* light = make("light", -2, 2, 1);
+    Rigidbody* heavy = make("heavy", 2, -1, 3);
+    auto* lightLog = light->gameObject()->AddComponent<ContactLog>();
+    auto* heavyLog = heavy->gameObject()->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_EQ(lightLog->Count("CollisionEnter:heavy"), 1);
+    EXPECT_EQ(heavyLog->Count("CollisionEnter:light"), 1);
+    // Perfectly inelastic: they share the momentum 2 x 1 - 1 x 3 = -1 over mass 4.
+    EXPECT_NEAR(light->velocity().x, -0.25f, 1e-3f);
+    EXPECT_NEAR(heavy->velocity().x, -0.25f, 1e-3f);
+    float gap = heavy->position().x - light->position().x;
+    EXPECT_GT(gap, 0.98f);  // radii 0.5 each: they do not pass through each other
+}
+
+TEST_F(PhysicsTest, TransformsAtInfinityAreLeftOut) {
+    GameObject* lost = GameObject::Create("lost");
+    lost->transform()->SetPosition(Vector3(Mathf::Infinity, 0, 0));
+    lost->AddComponent<BoxCollider>();
+    GameObject* drill = MakeMover("drill", Vector3(0, 0, 0));
+    auto* log = drill->AddComponent<ContactLog>();
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = MakeBox("box", Vector3(static_cast<float>(i) * 0.1f, std::nanf(""), 0));
+        go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    Steps(2);
+    EXPECT_TRUE(log->events.empty());
+}
