@@ -1,0 +1,48 @@
+#pragma once
+// Process-wide state of the UI module: the live graphics and canvases, and the frame hooks that fit
+// canvases, run graphic fades, pump pointer input and lay out the UI. Internal to engine/ui.
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Graphic;
+class Canvas;
+class EventSystem;
+}  // namespace engine
+
+namespace engine::uidetail {
+
+// Registers the frame and reset hooks once.
+void EnsureHooks();
+
+std::vector<Ref<Graphic>>& Graphics();
+std::vector<Ref<Canvas>>& Canvases();
+std::vector<Ref<EventSystem>>& EventSystems();
+
+template <class T>
+void AddUnique(std::vector<Ref<T>>& list, T* item) {
+    for (auto& r : list)
+        if (r.Get() == item) return;
+    list.emplace_back(item);
+}
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T* item) {
+    for (size_t i = 0; i < list.size();) {
+        T* p = list[i].Get();
+        if (p == nullptr || p == item) {
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Per-frame passes, defined by their modules.
+void UpdateGraphicFades(float dt);
+void PumpPointerInput();
+void RebuildAllLayouts();
+void ResetEventSystems();
+
+}  // namespace engine::uidetail
