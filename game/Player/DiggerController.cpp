@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/Base/LogicGame.h"
 #include "game/Player/CameraShake.h"
 #include "game/Player/DiggerVisual.h"
@@ -57,6 +59,7 @@ void DiggerController::StarMove(float power) {
     isStartMove = true;
     isMove = true;
     if (!isStartMoveInit && digger) digger->StartMove();
+    engine::TweenMoveX(transform(), 0, 0.5f)->SetEase(engine::Ease::Linear);
 }
 
 void DiggerController::OncollisionObstacle(float time) {
@@ -95,6 +98,30 @@ void DiggerController::Update() {
 
 void DiggerController::HandleInput() {
     if (!isStartMove) return;
+    // A swipe or drag to the right steers -1, to the left +1; it holds until lifted or reversed.
+    if (engine::Input::touchCount() > 0) {
+        engine::Touch touch = engine::Input::GetTouch(0);
+        if (touch.phase() == engine::TouchPhase::Moved) {
+            const float dx = touch.deltaPosition().x;
+            if (dx > swipeThreshold) {
+                _currentDir = -1;
+            } else if (dx < -swipeThreshold) {
+                _currentDir = 1;
+            }
+        }
+        if (touch.phase() == engine::TouchPhase::Ended || touch.phase() == engine::TouchPhase::Canceled)
+            _currentDir = 0;
+    }
+    if (engine::Input::GetMouseButton(0)) {
+        const float mouseX = engine::Input::GetAxis("Mouse X");
+        if (mouseX > swipeThreshold) {
+            _currentDir = -1;
+        } else if (mouseX < -swipeThreshold) {
+            _currentDir = 1;
+        }
+    } else if (engine::Input::GetMouseButtonUp(0)) {
+        _currentDir = 0;
+    }
 }
 
 void DiggerController::UpdateSpeed() {

@@ -1,8 +1,11 @@
 #include "game/Player/DiggerVisual.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/TweenRotation.h"
 #include "game/Base/LogicGame.h"
 #include "game/Base/Vfx.h"
 #include "game/Coin.h"
@@ -11,6 +14,7 @@
 #include "game/Obstacle/ObstacleEmemy.h"
 #include "game/Player/DiggerController.h"
 #include "game/Player/StatDigger.h"
+#include "utilities/core/Extends.h"
 #include "zedad/Core/ManagerEvent.h"
 
 using Zedad::EventCallback;
@@ -28,11 +32,11 @@ DiggerVisual::DiggerVisual(const DiggerVisual& other)
       input(other.input),
       effectStuck(other.effectStuck),
       isSpawnEffectStone(other.isSpawnEffectStone),
+      tweenRotation(other.tweenRotation),
       speedDiggerRotation(other.speedDiggerRotation),
       vfxPower(other.vfxPower) {
     animator = other.animator;
     animatorDigger = other.animatorDigger;
-    tweenRotation = other.tweenRotation;
     animatorPower = other.animatorPower;
 }
 DiggerVisual::DiggerVisual() = default;
@@ -50,6 +54,11 @@ void DiggerVisual::OnDisable() {
 
 void DiggerVisual::Init() {
     isSpawnEffectStone = false;
+    if (tweenRotation) {
+        speedDiggerRotation = tweenRotation->duration();
+        // The bit turns at half speed before the launch.
+        tweenRotation->SetDuration(speedDiggerRotation * 2);
+    }
     if (vfxPower) vfxPower->SetActive(false);
     timeCurrentSpawnStoneInit = timeSpawnStone;
 }
@@ -66,7 +75,15 @@ void DiggerVisual::StartMove() {
     });
 }
 
-void DiggerVisual::SetSpeedAnimMove(float) {}
+void DiggerVisual::SetSpeedAnimMove(float speed) {
+    if (!tweenRotation) return;
+    // The scene's spin at cruising speed, longer when slower, shorter when faster. Above about twice the
+    // cruising speed the formula reaches 0 and goes negative, which would stop the spin at the fastest
+    // moment; a tenth of the scene's duration is the shortest turn.
+    float duration = speedDiggerRotation + (1 - speed) * speedDiggerRotation;
+    if (speedDiggerRotation > 0) duration = std::max(duration, 0.1f * speedDiggerRotation);
+    tweenRotation->SetDuration(duration);
+}
 
 void DiggerVisual::OnHit(std::any) {
     StatDigger::SetHpDiggerCurrent(StatDigger::HpDiggerCurrent() - 1);
@@ -150,4 +167,15 @@ void DiggerVisual::Update() {
     }
 }
 
-void DiggerVisual::SpawnStone() {}
+void DiggerVisual::SpawnStone() {
+    if (poolsEffectStones.empty() || !poolsEffectStones[0]) {
+        // A content error; said once rather than at every chip.
+        if (!mReportedNoChips) engine::Debug::LogError("DiggerVisual: the stone-chip pool of " + name() + " is empty");
+        mReportedNoChips = true;
+        return;
+    }
+    Vedeva::Vfx* chip = core::Extends::obtain(poolsEffectStones, nullptr, false);
+    if (chip == nullptr) return;
+    chip->transform()->SetParent(nullptr, true);
+    if (posSpawnStone) chip->transform()->SetPosition(posSpawnStone->position());
+}

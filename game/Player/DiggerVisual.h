@@ -61,4 +61,6 @@ private:
     void ReactEnemy(ObstacleEmemy* enemy);
     void ShowStuck(float t);
     void SpawnStone();
+
+    bool mReportedNoChips = false;
 };

@@ -56,13 +56,27 @@ TEST_F(DrillControllerTest, SelfStartBeginsAtZeroAndAcceleratesWithoutTheVisualL
 
 TEST_F(DrillControllerTest, MovesAlongItsOwnForwardAxis) {
     DrillRig rig = DrillRig::Make();
-    rig.root->transform()->SetEulerAngles({0, 90, 0});  // facing +x
+    rig.root->transform()->SetEulerAngles({90, 0, 0});  // facing down
     Steps(1);
     rig.controller->StarMove(0.5f);  // 10, the cruising speed
     Steps(50);
     engine::Vector3 p = rig.root->transform()->position();
-    EXPECT_NEAR(p.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(p.y, -10.0f, 1e-3f);
     EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+}
+
+TEST_F(DrillControllerTest, LaunchCentresWorldXOverHalfASecondLeavingDepthToTheMotion) {
+    DrillRig rig = DrillRig::Make();
+    rig.root->transform()->SetPosition({3, 1, 0});
+    Steps(1);
+    rig.controller->StarMove(0.5f);
+    Steps(13);  // 0.26 s
+    EXPECT_NEAR(rig.root->transform()->position().x, 3.0f * (1 - 0.26f / 0.5f), 1e-3f);
+    Steps(12);  // 0.5 s
+    engine::Vector3 p = rig.root->transform()->position();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 1.0f);
+    EXPECT_NEAR(p.z, 5.0f, 1e-3f);
 }
 
 TEST_F(DrillControllerTest, RollStopsAtTheLimitAndDropsTheDirectionInThatFrame) {

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveGame.h"
+#include "game/Base/Vfx.h"
 #include "game/Player/DiggerController.h"
 #include "game/Player/DiggerVisual.h"
 #include "zedad/Core/ManagerEvent.h"
@@ -113,6 +114,11 @@ struct DrillRig {
         auto* right = engine::GameObject::Create("PivotRight", r.pivot->transform());
         right->transform()->SetLocalPosition({0.5f, 0, 0.5f});
         r.cameraHolder = engine::GameObject::Create("CameraHolder", r.root->transform());
+        auto* chip = engine::GameObject::Create("Chip", r.root->transform());
+        auto* chipFx = chip->AddComponent<Vedeva::Vfx>();
+        chipFx->Time = 0.1f;
+        chip->SetActive(false);
+        auto* spawn = engine::GameObject::Create("SpawnStone", r.bit->transform());
 
         Vedeva::DiggerController* c = r.controller;
         c->objXoay = r.pivot;
@@ -127,6 +133,8 @@ struct DrillRig {
         c->digger = r.visual;
         r.visual->input = c;
         r.visual->timeSpawnStone = 0.1f;
+        r.visual->poolsEffectStones.push_back(chipFx);
+        r.visual->posSpawnStone = spawn->transform();
         configure(r);
         return r;
     }
