@@ -1,0 +1,40 @@
+#pragma once
+// Easing functions: map the normalised time of a tween (0..1) to its progress. Every ease gives exactly
+// 0 at t <= 0 and exactly 1 at t >= 1; back and elastic eases overshoot in between.
+#include <string_view>
+
+namespace engine {
+
+enum class Ease {
+    Linear,
+    InSine, OutSine, InOutSine,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InBack, OutBack, InOutBack,
+    InElastic, OutElastic, InOutElastic,
+    InBounce, OutBounce, InOutBounce,
+    Flash, InFlash, OutFlash, InOutFlash,
+    // Set by SetEase(AnimationCurve); evaluating it without a curve gives linear progress.
+    Curve,
+};
+
+struct EaseParams {
+    // Back eases: overshoot. Elastic eases: amplitude (below 1 counts as 1). Flash eases: the number of
+    // flashes (rounded, at least 1).
+    float overshootOrAmplitude = 1.70158f;
+    // Elastic eases: period as a fraction of the duration (0 picks 0.3, or 0.45 for in-out).
+    // Flash eases: unused.
+    float period = 0.0f;
+};
+
+// Progress at normalised time t. Curve falls back to linear here (the tween evaluates its curve).
+float EaseEvaluate(Ease ease, float t, const EaseParams& params = {});
+
+// "OutQuad" and so on; "Unknown" for a value outside the enumeration.
+std::string_view EaseName(Ease ease);
+
+}  // namespace engine

@@ -1,0 +1,674 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/base/FrameHooks.h"
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+// Accumulated frame times fall short of a round duration by float rounding (50 x 0.02f is just below
+// 1.0); ends closer than this count as reached.
+double TimeTolerance(double duration) { return 1e-6 * std::max(1.0, duration); }
+
+double ValidSeconds(float seconds, const char* what) {
+    if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
+    Debug::LogError(std::string("Tween: invalid ") + what + " " + std::to_string(seconds) + ", 0 is used");
+    return 0.0;
+}
+
+// A tween that only waits.
+class IntervalTween final : public Tween {
+public:
+    explicit IntervalTween(float seconds) : Tween(seconds) {}
+
+protected:
+    void Render(double, int64_t) override {}
+};
+
+}  // namespace
+
+struct TweenManager {
+    std::vector<TweenPtr> active;
+    bool updating = false;
+
+    static TweenManager& Get() {
+        static TweenManager manager;
+        return manager;
+    }
+
+    template <class Pred>
+    std::vector<TweenPtr> Matching(Pred pred) const {
+        std::vector<TweenPtr> out;
+        for (const TweenPtr& t : active) {
+            if (t && !t->mKilled && !t->mNested && pred(*t)) out.push_back(t);
+        }
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Tween
+
+Tween::Tween(float duration) : mDuration(ValidSeconds(duration, "duration")) {}
+
+Tween::~Tween() = default;
+
+TweenPtr Tween::SetEase(Ease ease) {
+    mEase = ease;
+    mEaseParams = EaseParams{};
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetEase(Ease ease, float overshootOrAmplitude) {
+    mEase = ease;
+    mEaseParams = EaseParams{};
+    mEaseParams.overshootOrAmplitude = overshootOrAmplitude;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetEase(Ease ease, float amplitude, float period) {
+    mEase = ease;
+    mEaseParams.overshootOrAmplitude = amplitude;
+    mEaseParams.period = period;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetEase(const AnimationCurve& curve) {
+    mEase = Ease::Curve;
+    mCurve = std::make_shared<const AnimationCurve>(curve);
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetDelay(float seconds) {
+    mDelay = ValidSeconds(seconds, "delay");
+    mDelayDone = mDelay <= 0.0 || mStarted;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetLoops(int loops, LoopType type) {
+    mLoops = loops < 0 ? -1 : std::max(1, loops);
+    mLoopType = type;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetRelative(bool relative) {
+    mRelative = relative;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetId(int id) {
+    mId = id;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetId(std::string id) {
+    mId = std::move(id);
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetTarget(Object* target) {
+    mTarget = target;
+    mHasTarget = target != nullptr;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetAutoKill(bool autoKill) {
+    mAutoKill = autoKill;
+    return shared_from_this();
+}
+
+TweenPtr Tween::SetUpdate(bool unscaledTime) {
+    mUnscaled = unscaledTime;
+    return shared_from_this();
+}
+
+TweenPtr Tween::OnStart(TweenCallback callback) {
+    mOnStart = std::move(callback);
+    return shared_from_this();
+}
+TweenPtr Tween::OnUpdate(TweenCallback callback) {
+    mOnUpdate = std::move(callback);
+    return shared_from_this();
+}
+TweenPtr Tween::OnStepComplete(TweenCallback callback) {
+    mOnStepComplete = std::move(callback);
+    return shared_from_this();
+}
+TweenPtr Tween::OnComplete(TweenCallback callback) {
+    mOnComplete = std::move(callback);
+    return shared_from_this();
+}
+TweenPtr Tween::OnKill(TweenCallback callback) {
+    mOnKill = std::move(callback);
+    return shared_from_this();
+}
+
+void Tween::LogNestedControl(const char* what) const {
+    Debug::LogWarning(std::string("Tween: ") + what + " of a tween inside a sequence is ignored; control the sequence");
+}
+
+void Tween::Pause() {
+    if (mNested) return LogNestedControl("Pause");
+    mPaused = true;
+}
+
+void Tween::Play() {
+    if (mNested) return LogNestedControl("Play");
+    mPaused = false;
+}
+
+void Tween::TogglePause() {
+    if (mNested) return LogNestedControl("TogglePause");
+    mPaused = !mPaused;
+}
+
+void Tween::Restart(bool includeDelay) {
+    if (mNested) return LogNestedControl("Restart");
+    if (mKilled) return;
+    Rewind(includeDelay);
+}
+
+void Tween::Rewind(bool includeDelay) {
+    mElapsed = 0.0;
+    mLoopPosition = 0.0;
+    mCompletedLoops = 0;
+    mComplete = false;
+    mPaused = false;
+    if (includeDelay) {
+        mDelayElapsed = 0.0;
+        mDelayDone = mDelay <= 0.0;
+    }
+    if (mStarted && TargetAlive()) OnRewind();
+}
+
+void Tween::Complete() {
+    if (mNested) return LogNestedControl("Complete");
+    if (mKilled || mComplete || mLoops < 0) return;
+    mDelayDone = true;
+    mDelayElapsed = mDelay;
+    if (TargetAlive()) GotoElapsed(FullDuration());
+    if (mComplete && mAutoKill) KillNow();
+}
+
+void Tween::Kill(bool complete) {
+    if (mNested) return LogNestedControl("Kill");
+    if (mKilled) return;
+    if (complete && !mComplete && mLoops >= 0) {
+        mDelayDone = true;
+        mDelayElapsed = mDelay;
+        if (TargetAlive()) GotoElapsed(FullDuration());
+    }
+    KillNow();
+}
+
+void Tween::KillNow() {
+    if (mKilled) return;
+    mKilled = true;
+    RunCallback(mOnKill, "kill");
+}
+
+void Tween::RunCallback(const TweenCallback& cb, const char* what) {
+    if (!cb) return;
+    // A copy: the callback may replace itself or drop the last other reference to this tween.
+    TweenCallback call = cb;
+    auto keep = shared_from_this();
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogException(e, std::string("Tween ") + what + " callback");
+    } catch (...) {
+        Debug::LogException(std::string("Tween ") + what + " callback threw a non-standard exception");
+    }
+}
+
+double Tween::FullDuration() const {
+    if (mLoops < 0) return std::numeric_limits<double>::infinity();
+    return mDuration * mLoops;
+}
+
+float Tween::Elapsed(bool includeLoops) const {
+    return static_cast<float>(includeLoops ? mElapsed : mLoopPosition);
+}
+
+float Tween::Duration(bool includeLoops) const {
+    return static_cast<float>(includeLoops ? FullDuration() : mDuration);
+}
+
+float Tween::ElapsedPercentage(bool includeLoops) const {
+    if (mComplete) return 1.0f;
+    const double full = includeLoops ? FullDuration() : mDuration;
+    if (!(full > 0.0) || std::isinf(full)) {
+        if (includeLoops && std::isinf(full) && mDuration > 0.0) return static_cast<float>(mLoopPosition / mDuration);
+        return 0.0f;
+    }
+    const double e = includeLoops ? mElapsed : mLoopPosition;
+    return static_cast<float>(std::clamp(e / full, 0.0, 1.0));
+}
+
+int Tween::CompletedLoops() const {
+    return static_cast<int>(std::min<int64_t>(mCompletedLoops, std::numeric_limits<int>::max()));
+}
+
+float Tween::LinearProgress(double position, int64_t loopIndex) const {
+    const bool backward = IsBackwardLoop(loopIndex);
+    if (!(mDuration > 0.0)) return backward ? 0.0f : 1.0f;
+    double t = std::clamp(position / mDuration, 0.0, 1.0);
+    if (backward) t = 1.0 - t;
+    return static_cast<float>(t);
+}
+
+float Tween::Progress(double position, int64_t loopIndex) const {
+    const float t = LinearProgress(position, loopIndex);
+    if (mEase == Ease::Curve) {
+        if (!mCurve || mCurve->length() == 0) return t;
+        float span = mCurve->keys().back().time;
+        if (!(span > 0.0f)) span = 1.0f;
+        return mCurve->Evaluate(t * span);
+    }
+    return EaseEvaluate(mEase, t, mEaseParams);
+}
+
+void Tween::EnsureStarted() {
+    if (mStarted) return;
+    mStarted = true;
+    Startup();
+    RunCallback(mOnStart, "start");
+}
+
+void Tween::Advance(double dt) {
+    if (!(dt >= 0.0) || std::isinf(dt)) dt = 0.0;
+    if (!mDelayDone) {
+        mDelayElapsed += dt;
+        if (mDelayElapsed + TimeTolerance(mDelay) < mDelay) return;
+        dt = std::max(0.0, mDelayElapsed - mDelay);
+        mDelayElapsed = mDelay;
+        mDelayDone = true;
+    }
+    GotoElapsed(mElapsed + dt);
+}
+
+void Tween::GotoElapsed(double elapsed) {
+    EnsureStarted();
+    if (mKilled) return;
+    if (!(elapsed >= 0.0)) elapsed = 0.0;
+
+    const double d = mDuration;
+    bool finished = false;
+    int64_t completed = 0;
+    int64_t loopIndex = 0;
+    double position = 0.0;
+    if (!(d > 0.0)) {
+        // No length: a finite tween ends at once; an endless one completes one loop per update.
+        if (mLoops < 0) {
+            completed = mCompletedLoops + 1;
+            loopIndex = completed - 1;
+        } else {
+            finished = true;
+            completed = mLoops;
+            loopIndex = mLoops - 1;
+        }
+    } else {
+        const double n = std::floor((elapsed + TimeTolerance(d)) / d);
+        if (mLoops >= 0 && n >= static_cast<double>(mLoops)) {
+            finished = true;
+            completed = mLoops;
+            loopIndex = mLoops - 1;
+            position = d;
+            elapsed = FullDuration();
+        } else {
+            completed = n >= 9.0e18 ? std::numeric_limits<int64_t>::max() / 2 : static_cast<int64_t>(n);
+            loopIndex = completed;
+            position = std::clamp(elapsed - n * d, 0.0, d);
+        }
+    }
+
+    const int64_t before = mCompletedLoops;
+    mElapsed = elapsed;
+    mLoopPosition = position;
+    mCompletedLoops = completed;
+    if (!finished) mComplete = false;
+
+    Render(position, loopIndex);
+    RunCallback(mOnUpdate, "update");
+    if (mKilled) return;
+    if (mOnStepComplete && completed > before) {
+        for (int64_t k = before; k < completed && !mKilled; ++k) RunCallback(mOnStepComplete, "step complete");
+        if (mKilled) return;
+    }
+    if (finished && !mComplete) {
+        mComplete = true;
+        RunCallback(mOnComplete, "complete");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sequence
+
+Sequence::Sequence() : Tween(0.0f) { mEase = Ease::Linear; }
+
+bool Sequence::CanAdd(const char* what) const {
+    if (mKilled) {
+        Debug::LogError(std::string("Sequence: cannot ") + what + " to a killed sequence");
+        return false;
+    }
+    if (mStarted) {
+        Debug::LogError(std::string("Sequence: cannot ") + what + " after the sequence started");
+        return false;
+    }
+    return true;
+}
+
+SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
+    auto self = std::static_pointer_cast<engine::Sequence>(shared_from_this());
+    if (!CanAdd("add a tween")) return self;
+    if (!tween) {
+        Debug::LogError("Sequence: a missing tween cannot be added");
+        return self;
+    }
+    if (tween.get() == this || tween->mNested || tween->mKilled || tween->mStarted) {
+        Debug::LogError("Sequence: the tween is already nested, killed or running and cannot be added");
+        return self;
+    }
+    if (tween->mLoops < 0) {
+        Debug::LogError("Sequence: a tween that loops forever cannot be nested; it plays once");
+        tween->mLoops = 1;
+    }
+    tween->mNested = true;
+    if (!(at >= 0.0)) at = 0.0;
+    mItems.push_back({at, std::move(tween), {}});
+    const Item& item = mItems.back();
+    mLastItemStart = at;
+    mDuration = std::max(mDuration, at + item.tween->mDelay + item.tween->FullDuration());
+    return self;
+}
+
+SequencePtr Sequence::Append(TweenPtr tween) { return AddTween(mDuration, std::move(tween)); }
+
+SequencePtr Sequence::Join(TweenPtr tween) { return AddTween(mLastItemStart, std::move(tween)); }
+
+SequencePtr Sequence::Insert(float atPosition, TweenPtr tween) {
+    return AddTween(ValidSeconds(atPosition, "insert position"), std::move(tween));
+}
+
+SequencePtr Sequence::AppendInterval(float seconds) {
+    auto self = std::static_pointer_cast<engine::Sequence>(shared_from_this());
+    if (CanAdd("add an interval")) mDuration += ValidSeconds(seconds, "interval");
+    return self;
+}
+
+SequencePtr Sequence::PrependInterval(float seconds) {
+    auto self = std::static_pointer_cast<engine::Sequence>(shared_from_this());
+    if (!CanAdd("add an interval")) return self;
+    const double s = ValidSeconds(seconds, "interval");
+    for (Item& item : mItems) item.start += s;
+    mLastItemStart += s;
+    mDuration += s;
+    return self;
+}
+
+SequencePtr Sequence::AppendCallback(TweenCallback callback) {
+    return InsertCallback(static_cast<float>(mDuration), std::move(callback));
+}
+
+SequencePtr Sequence::InsertCallback(float atPosition, TweenCallback callback) {
+    auto self = std::static_pointer_cast<engine::Sequence>(shared_from_this());
+    if (!CanAdd("add a callback")) return self;
+    const double at = ValidSeconds(atPosition, "callback position");
+    mItems.push_back({at, nullptr, std::move(callback)});
+    mLastItemStart = at;
+    mDuration = std::max(mDuration, at);
+    return self;
+}
+
+void Sequence::Startup() {
+    std::stable_sort(mItems.begin(), mItems.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+}
+
+void Sequence::Render(double position, int64_t loopIndex) {
+    const double d = mDuration;
+    const double target = static_cast<double>(Progress(position, loopIndex)) * d;
+    if (loopIndex != mRenderLoop) {
+        // Play out the loop that was running, then start the new one.
+        const bool wasBackward = IsBackwardLoop(mRenderLoop);
+        MoveTo(mLastPosition, wasBackward ? 0.0 : d);
+        if (mKilled) return;
+        if (loopType() == LoopType::Yoyo) {
+            mLastPosition = wasBackward ? 0.0 : d;
+        } else {
+            RewindMembers();
+            mLastPosition = -1.0;
+        }
+        mRenderLoop = loopIndex;
+    }
+    MoveTo(mLastPosition, target);
+    mLastPosition = target;
+}
+
+void Sequence::MoveTo(double from, double to) {
+    if (to >= from) {
+        for (size_t i = 0; i < mItems.size() && !mKilled; ++i) {
+            const Item item = mItems[i];
+            if (!item.tween) {
+                if (from < item.start && item.start <= to) RunCallback(item.callback, "sequence");
+                continue;
+            }
+            Tween& t = *item.tween;
+            const double s = item.start + t.mDelay;
+            if (to < s || !t.TargetAlive()) continue;
+            const double full = t.FullDuration();
+            const double oldPos = std::clamp(from - s, 0.0, full);
+            const double newPos = std::clamp(to - s, 0.0, full);
+            if (newPos != oldPos || !t.mStarted || (newPos >= full && !t.mComplete)) t.GotoElapsed(newPos);
+        }
+    } else {
+        for (size_t i = mItems.size(); i-- > 0 && !mKilled;) {
+            const Item item = mItems[i];
+            if (!item.tween) {
+                if (to < item.start && item.start <= from) RunCallback(item.callback, "sequence");
+                continue;
+            }
+            Tween& t = *item.tween;
+            const double s = item.start + t.mDelay;
+            if (from < s || !t.mStarted || !t.TargetAlive()) continue;
+            const double full = t.FullDuration();
+            const double oldPos = std::clamp(from - s, 0.0, full);
+            const double newPos = std::clamp(to - s, 0.0, full);
+            if (newPos != oldPos) t.GotoElapsed(newPos);
+        }
+    }
+}
+
+void Sequence::RewindMembers() {
+    // Latest first, so the earliest member's start values are the ones left standing.
+    for (size_t i = mItems.size(); i-- > 0;) {
+        const TweenPtr& t = mItems[i].tween;
+        if (!t || !t->mStarted) continue;
+        t->mElapsed = 0.0;
+        t->mLoopPosition = 0.0;
+        t->mCompletedLoops = 0;
+        t->mComplete = false;
+        if (t->TargetAlive()) t->OnRewind();
+    }
+}
+
+void Sequence::OnRewind() {
+    RewindMembers();
+    mLastPosition = -1.0;
+    mRenderLoop = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tweens
+
+void Tweens::EnsureInstalled() {
+    static const bool installed = [] {
+        AddFrameHook(FrameHookPoint::Tweens,
+                     [](float scaledDt) { Tweens::Update(scaledDt, Time::unscaledDeltaTime()); });
+        AddResetHook([] { Tweens::Clear(); });
+        return true;
+    }();
+    (void)installed;
+}
+
+void Tweens::Register(const TweenPtr& tween) {
+    if (!tween) return;
+    EnsureInstalled();
+    auto& m = TweenManager::Get();
+    if (std::find(m.active.begin(), m.active.end(), tween) != m.active.end()) return;
+    m.active.push_back(tween);
+}
+
+namespace {
+template <class T>
+TweenPtr MakeValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration) {
+    auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    Tweens::Register(t);
+    return t;
+}
+}  // namespace
+
+TweenPtr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+    std::function<void(const float&)> set;
+    if (setter) set = [setter = std::move(setter)](const float& v) { setter(v); };
+    return MakeValueTween<float>(std::move(getter), std::move(set), endValue, duration);
+}
+TweenPtr Tweens::To(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, Vector2 endValue,
+                    float duration) {
+    return MakeValueTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
+}
+TweenPtr Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, Vector3 endValue,
+                    float duration) {
+    return MakeValueTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
+}
+TweenPtr Tweens::To(std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, Vector4 endValue,
+                    float duration) {
+    return MakeValueTween<Vector4>(std::move(getter), std::move(setter), endValue, duration);
+}
+TweenPtr Tweens::To(std::function<Color()> getter, std::function<void(const Color&)> setter, Color endValue,
+                    float duration) {
+    return MakeValueTween<Color>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+SequencePtr Tweens::Sequence() {
+    auto s = std::make_shared<engine::Sequence>();
+    Register(s);
+    return s;
+}
+
+TweenPtr Tweens::Delay(float seconds) {
+    auto t = std::make_shared<IntervalTween>(seconds);
+    t->SetEase(Ease::Linear);
+    Register(t);
+    return t;
+}
+
+namespace {
+bool SameTarget(const Tween& t, const Object* target) { return target != nullptr && t.target() == target; }
+bool SameId(const Tween& t, const TweenId& id) { return !std::holds_alternative<std::monostate>(id) && t.id() == id; }
+
+template <class Pred, class Op>
+int ForEachMatching(Pred pred, Op op) {
+    const auto list = TweenManager::Get().Matching(pred);
+    for (const TweenPtr& t : list) op(*t);
+    return static_cast<int>(list.size());
+}
+}  // namespace
+
+int Tweens::Kill(const Object* target, bool complete) {
+    return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [&](Tween& t) { t.Kill(complete); });
+}
+int Tweens::Kill(int id, bool complete) {
+    const TweenId key = id;
+    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+}
+int Tweens::Kill(const std::string& id, bool complete) {
+    const TweenId key = id;
+    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+}
+int Tweens::KillAll(bool complete) {
+    return ForEachMatching([](const Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+#define DIGGER_TWEEN_GROUP_OP(Name, Call)                                                                    \
+    int Tweens::Name(const Object* target) {                                                                 \
+        return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [](Tween& t) { Call; }); \
+    }                                                                                                        \
+    int Tweens::Name(int id) {                                                                               \
+        const TweenId key = id;                                                                              \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+    }                                                                                                        \
+    int Tweens::Name(const std::string& id) {                                                                \
+        const TweenId key = id;                                                                              \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+    }
+DIGGER_TWEEN_GROUP_OP(Complete, t.Complete())
+DIGGER_TWEEN_GROUP_OP(Pause, t.Pause())
+DIGGER_TWEEN_GROUP_OP(Play, t.Play())
+DIGGER_TWEEN_GROUP_OP(Restart, t.Restart())
+#undef DIGGER_TWEEN_GROUP_OP
+
+std::vector<TweenPtr> Tweens::TweensOfTarget(const Object* target, bool onlyPlaying) {
+    return TweenManager::Get().Matching(
+        [&](const Tween& t) { return SameTarget(t, target) && (!onlyPlaying || t.IsPlaying()); });
+}
+
+std::vector<TweenPtr> Tweens::TweensById(const TweenId& id, bool onlyPlaying) {
+    return TweenManager::Get().Matching([&](const Tween& t) { return SameId(t, id) && (!onlyPlaying || t.IsPlaying()); });
+}
+
+bool Tweens::IsTweening(const Object* target, bool onlyPlaying) { return !TweensOfTarget(target, onlyPlaying).empty(); }
+bool Tweens::IsTweening(int id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
+bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
+
+int Tweens::ActiveCount() {
+    int n = 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mKilled && !t->mNested) ? 1 : 0;
+    return n;
+}
+
+int Tweens::PlayingCount() {
+    int n = 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mNested && t->IsPlaying()) ? 1 : 0;
+    return n;
+}
+
+void Tweens::Update(float scaledDt, float unscaledDt) {
+    auto& m = TweenManager::Get();
+    if (m.updating) return;  // a callback asked for a pass inside the pass
+    m.updating = true;
+    struct Done {
+        TweenManager& m;
+        ~Done() { m.updating = false; }
+    } done{m};
+
+    // Tweens added while the pass runs sit beyond `count`: they first update in the next pass.
+    const size_t count = m.active.size();
+    for (size_t i = 0; i < count && i < m.active.size(); ++i) {
+        TweenPtr t = m.active[i];
+        if (!t || t->mKilled || t->mNested) continue;
+        if (t->mHasTarget && !t->mTarget) {
+            t->KillNow();  // the target is gone: no value is written and no completion runs
+            continue;
+        }
+        if (t->mPaused || t->mComplete) continue;
+        try {
+            t->Advance(t->mUnscaled ? unscaledDt : scaledDt);
+        } catch (const std::exception& e) {
+            Debug::LogException(e, "Tween update");
+            t->KillNow();
+            continue;
+        }
+        if (t->mComplete && t->mAutoKill) t->KillNow();
+    }
+    std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->mKilled || t->mNested; });
+}
+
+void Tweens::Clear() { TweenManager::Get().active.clear(); }
+
+}  // namespace engine
