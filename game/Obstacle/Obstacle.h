@@ -36,6 +36,7 @@ public:
     bool isObstacleEnd = false;
 
     void Awake() override;
+    void OnDestroy() override;
 
     virtual void Init();
     virtual void Break(float time);
@@ -46,4 +47,14 @@ public:
     void SetMatsCrack(float value);
     void PlayParticles();
     void FadeInMesh() {}
+
+private:
+    // Material copies this obstacle made; a copied obstacle owns none of them.
+    struct OwnedMats {
+        std::vector<engine::Ref<engine::Material>> list;
+        OwnedMats() = default;
+        OwnedMats(const OwnedMats&) {}
+        OwnedMats& operator=(const OwnedMats&) { return *this; }
+    };
+    OwnedMats mOwnedMats;
 };

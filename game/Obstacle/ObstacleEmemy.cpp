@@ -6,10 +6,23 @@
 ObstacleEmemy::ObstacleEmemy() = default;
 ObstacleEmemy::ObstacleEmemy(const ObstacleEmemy& other) = default;
 ObstacleEmemy::~ObstacleEmemy() = default;
-void ObstacleEmemy::Awake() {}
+
+void ObstacleEmemy::Awake() { myCollider = gameObject()->GetComponent<engine::Collider>(); }
 void ObstacleEmemy::Start() { Init(); }
-void ObstacleEmemy::Init() {}
+
+void ObstacleEmemy::Init() {
+    isCheck = true;
+    if (myCollider) myCollider->SetEnabled(true);
+}
+
 void ObstacleEmemy::Attack() {}
-void ObstacleEmemy::OnHit() {}
+
+void ObstacleEmemy::OnHit() {
+    // The drill meets an enemy once.
+    if (myCollider) myCollider->SetEnabled(false);
+}
+
 void ObstacleEmemy::Die() {}
+
+// Headless: there is no scene view to draw the detection sphere in.
 void ObstacleEmemy::OnDrawGizmos() {}

@@ -1,6 +1,64 @@
 #include "game/Obstacle/ObstacleSkeleton.h"
 
-void ObstacleSkeleton::Attack() {}
-void ObstacleSkeleton::OnHit() { ObstacleEmemy::OnHit(); }
-void ObstacleSkeleton::Die() {}
-void ObstacleSkeleton::FacePlayer() {}
+#include "engine/base/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Animator.h"
+#include "game/Base/LogicGame.h"
+#include "game/Obstacle/LevelFx.h"
+#include "game/Player/DiggerVisual.h"
+#include "zedad/Core/ManagerEvent.h"
+
+using Vedeva::LogicGame;
+
+// Turns about the vertical only, towards the drill, over 0.5 s.
+void ObstacleSkeleton::FacePlayer() {
+    if (!player) {
+        engine::Debug::LogError("ObstacleSkeleton '" + gameObject()->name() + "': no drill to face");
+        return;
+    }
+    engine::Vector3 target = player->transform()->position();
+    engine::Vector3 own = transform()->position();
+    target.y = own.y;
+    engine::Vector3 dir = target - own;
+    if (dir.SqrMagnitude() < 1e-10f) return;  // standing on the drill: nowhere to turn
+    levelfx::RotateTo(transform(), engine::Quaternion::LookRotation(dir), 0.5f);
+}
+
+void ObstacleSkeleton::PlayAnim(const char* state) {
+    if (anim) anim->Play(state);
+}
+
+bool ObstacleSkeleton::CanStrike() const { return !mDying && gameObject()->activeInHierarchy(); }
+
+void ObstacleSkeleton::OnHit() {
+    ObstacleEmemy::OnHit();
+    FacePlayer();
+    PlayAnim("attack");
+    // A pending blow is dropped once the skeleton dies or is gone (a scene change).
+    engine::Ref<ObstacleSkeleton> self(this);
+    LogicGame::SetTime(timeDelayActtack, [self] {
+        if (!self || !self->CanStrike()) return;
+        levelfx::Play(self->effectHit);
+        Zedad::ManagerEvent::RaiseEvent(Zedad::EventCMD::EVENT_PLAYER_HIT, 1);
+        LogicGame::SetTime(0.1f, [self] {
+            if (!self || !self->CanStrike()) return;
+            if (self->anim) self->anim->CrossFadeInFixedTime("onhit", 0.25f);
+        });
+    });
+}
+
+void ObstacleSkeleton::Attack() {
+    FacePlayer();
+    PlayAnim("attack");
+    engine::Ref<ObstacleSkeleton> self(this);
+    LogicGame::SetTime(timeDelayActtack, [self] {
+        if (!self || !self->CanStrike()) return;
+        Zedad::ManagerEvent::RaiseEvent(Zedad::EventCMD::EVENT_PLAYER_HIT, 1);
+    });
+}
+
+void ObstacleSkeleton::Die() {
+    mDying = true;
+    levelfx::MoveZTo(transform(), transform()->position().z + 2.0f, 1.0f);
+    PlayAnim("die");
+}

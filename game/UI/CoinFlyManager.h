@@ -3,6 +3,7 @@
 // each arrival runs a per-coin callback. Images come from a queue pool filled at creation.
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -18,6 +19,10 @@ class RectTransform;
 
 class CoinFlyManager : public engine::ScriptBehaviour {
 public:
+    CoinFlyManager();
+    CoinFlyManager(const CoinFlyManager& other);
+    ~CoinFlyManager() override;
+
     // The newest manager.
     static engine::Ref<CoinFlyManager> instance;
 
@@ -33,6 +38,7 @@ public:
     std::deque<engine::Ref<engine::Image>> pool;
 
     void Awake() override;
+    void OnDestroy() override;
 
     // `type` is unused. `cam` null: an overlay canvas.
     void SpawnCoinsFromWorld(int type, engine::Vector3 worldPos, engine::Camera* cam, int count,
@@ -41,10 +47,31 @@ public:
     void Recycle(engine::Image* img);
     engine::Vector2 GetLocalPos(engine::RectTransform* rt);
 
+    // Coins started or still to start whose arrival callback has not run yet.
+    int coinsInFlight() const;
+
+protected:
+    void InternalOwnerDeactivated() override;
+
 private:
-    engine::Routine SpawnRoutine(engine::Vector2 start, int count, std::function<void()> actionDone,
-                                 std::function<void()> actionPer);
-    engine::Routine AnimateCoin(engine::Ref<engine::RectTransform> rt, engine::Vector2 p0, engine::Vector2 p1,
-                                engine::Vector2 p2, float duration, float finalScale,
-                                std::function<void()> done);
+    // A burst whose coins have not all arrived. When the manager's routines are cut off (the object is
+    // switched off or the scene changes), the arrivals still owed are run at once so no coin is lost.
+    struct Burst {
+        int id = 0;
+        int owed = 0;
+        bool doneCalled = false;
+        std::function<void()> actionDone;
+        std::function<void()> actionPer;
+        std::vector<engine::Ref<engine::Image>> images;
+    };
+
+    engine::Routine SpawnRoutine(int burstId, engine::Vector2 start, int count);
+    engine::Routine AnimateCoin(int burstId, engine::Ref<engine::RectTransform> rt, engine::Vector2 p0,
+                                engine::Vector2 p1, engine::Vector2 p2, float duration, float finalScale);
+    Burst* FindBurst(int id);
+    void Arrive(int burstId, engine::Image* img);
+    void SettleBursts();
+
+    std::vector<Burst> mBursts;
+    int mNextBurstId = 1;
 };

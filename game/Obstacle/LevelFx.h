@@ -1,0 +1,33 @@
+#pragma once
+// The few effect and sound calls the level objects share, kept in one place.
+namespace engine {
+class ParticleSystem;
+class GameObject;
+class Transform;
+struct Quaternion;
+}  // namespace engine
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace levelfx {
+
+// Appends the particle system of each direct child of `parent` that has one, by child index.
+void CollectChildParticles(engine::GameObject* parent, std::vector<engine::Ref<engine::ParticleSystem>>& out);
+
+// Plays a particle system; nothing for none.
+void Play(const engine::Ref<engine::ParticleSystem>& ps);
+// The particle system's object, or null.
+engine::GameObject* ObjectOf(const engine::Ref<engine::ParticleSystem>& ps);
+// One random stone-break clip through the audio manager. With no audio manager or an empty clip list
+// nothing plays (the list empty is logged once per call as a content error).
+void PlayStoneBreak();
+
+// Tweens of the tweening library on a transform (default ease), tied to it so they die with it.
+// Rotation from the present one to `target` the shortest way.
+void RotateTo(engine::Transform* t, const engine::Quaternion& target, float duration);
+// World z from the present one to `z`.
+void MoveZTo(engine::Transform* t, float z, float duration);
+
+}  // namespace levelfx
