@@ -40,4 +40,6 @@ public:
 
 private:
     engine::Routine SetUp();
+
+    bool mReportedNoRange = false;
 };
