@@ -3,8 +3,6 @@
 namespace engine {
 class ParticleSystem;
 class GameObject;
-class Transform;
-struct Quaternion;
 }  // namespace engine
 
 #include <vector>
@@ -23,11 +21,5 @@ engine::GameObject* ObjectOf(const engine::Ref<engine::ParticleSystem>& ps);
 // One random stone-break clip through the audio manager. With no audio manager or an empty clip list
 // nothing plays (the list empty is logged once per call as a content error).
 void PlayStoneBreak();
-
-// Tweens of the tweening library on a transform (default ease), tied to it so they die with it.
-// Rotation from the present one to `target` the shortest way.
-void RotateTo(engine::Transform* t, const engine::Quaternion& target, float duration);
-// World z from the present one to `z`.
-void MoveZTo(engine::Transform* t, float z, float duration);
 
 }  // namespace levelfx

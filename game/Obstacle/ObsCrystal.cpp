@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "engine/math/Color.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/Base/LogicGame.h"
-#include "game/Obstacle/LevelFx.h"
 
 using Vedeva::LogicGame;
 
@@ -39,5 +38,5 @@ void ObsCrystal::Break(float t) {
 // A 10 degree turn about z over 0.2 s, from the rotation at this moment, the shortest way.
 void ObsCrystal::Twist() {
     const engine::Vector3 e = transform()->eulerAngles();
-    levelfx::RotateTo(transform(), engine::Quaternion::Euler(e + engine::Vector3(0, 0, 10)), 0.2f);
+    engine::TweenRotate(transform(), e + engine::Vector3(0, 0, 10), 0.2f);
 }

@@ -1,8 +1,8 @@
 #include "game/Obstacle/ObstacleSkeleton.h"
 
 #include "engine/base/Log.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/Base/LogicGame.h"
 #include "game/Obstacle/LevelFx.h"
 #include "game/Player/DiggerVisual.h"
@@ -17,11 +17,8 @@ void ObstacleSkeleton::FacePlayer() {
         return;
     }
     engine::Vector3 target = player->transform()->position();
-    engine::Vector3 own = transform()->position();
-    target.y = own.y;
-    engine::Vector3 dir = target - own;
-    if (dir.SqrMagnitude() < 1e-10f) return;  // standing on the drill: nowhere to turn
-    levelfx::RotateTo(transform(), engine::Quaternion::LookRotation(dir), 0.5f);
+    target.y = transform()->position().y;
+    engine::TweenLookAt(transform(), target, 0.5f);
 }
 
 void ObstacleSkeleton::PlayAnim(const char* state) {
@@ -59,6 +56,6 @@ void ObstacleSkeleton::Attack() {
 
 void ObstacleSkeleton::Die() {
     mDying = true;
-    levelfx::MoveZTo(transform(), transform()->position().z + 2.0f, 1.0f);
+    engine::TweenMoveZ(transform(), transform()->position().z + 2.0f, 1.0f);
     PlayAnim("die");
 }
