@@ -1,0 +1,37 @@
+#pragma once
+// Shared by the shortcut files: a value tween on one engine object, tied to it, and the stand-in handed
+// out for a missing object.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::tween_detail {
+
+inline TweenPtr Missing(const char* what, float duration) {
+    Debug::LogError(std::string(what) + ": the object is missing; the tween does nothing");
+    return Tweens::Delay(std::isfinite(duration) && duration > 0.0f ? duration : 0.0f);
+}
+
+// A value tween reading and writing `V` on object `O` through `read` and `write`, tied to the object.
+template <class V, class O, class Read, class Write>
+TweenPtr Make(O* obj, Read read, Write write, const V& end, float duration, bool snapping = false) {
+    Ref<O> ref(obj);
+    auto tween = std::make_shared<ValueTween<V>>(
+        [ref, read]() -> V {
+            const O* o = ref.Get();
+            return o ? read(*o) : V{};
+        },
+        [ref, write](const V& v) {
+            if (O* o = ref.Get()) write(*o, v);
+        },
+        end, duration);
+    tween->SetSnapping(snapping);
+    tween->SetTarget(obj);
+    Tweens::Register(tween);
+    return tween;
+}
+
+}  // namespace engine::tween_detail
