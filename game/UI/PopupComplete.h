@@ -1,0 +1,27 @@
+#pragma once
+// The win popup: its continue button runs the curtain and loads the saved (already advanced) level.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "utilities/UI/PanelController.h"
+
+namespace Utilities::Components {
+class JustButton;
+}
+
+class PopupComplete : public Utilities::Pattern::UI::PanelController {
+public:
+    PopupComplete() = default;
+    PopupComplete(const PopupComplete& other) = default;
+
+    engine::Ref<Utilities::Components::JustButton> btnContinue;  // editor
+
+    // Adds the click listener, then switches the scene's fog off.
+    void Start() override;
+    void OnContinue();
+};
+
+// Opens the curtain and, behind it, loads "TunnelScene_Level_" + the saved level, then closes the curtain.
+// The popups' shared level-load step.
+void LoadSavedLevelBehindCurtain();

@@ -1,0 +1,4 @@
+#include "game/UI/PopupLose.h"
+
+void PopupLose::Start() {}
+void PopupLose::Replay() {}
