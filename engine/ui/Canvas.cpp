@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasScreen.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -14,47 +15,37 @@ namespace engine {
 // ---- screen ----
 
 namespace {
-struct ScreenState {
-    Vector2 size{1080.0f, 1920.0f};
-    std::function<Vector2()> provider;
-    float dpi = 0.0f;
-};
-ScreenState& Screen() {
-    static ScreenState s;
-    return s;
+std::function<Vector2()>& Provider() {
+    static std::function<Vector2()> provider;
+    return provider;
 }
-bool ValidSize(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 1.0f && v.y >= 1.0f; }
+bool ValidSize(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 1.0f && v.y >= 1.0f && v.x <= 1.0e6f && v.y <= 1.0e6f;
+}
 }  // namespace
 
 Vector2 CanvasScreen::size() {
-    ScreenState& s = Screen();
-    if (s.provider) {
-        Vector2 v = s.provider();
+    if (auto& p = Provider()) {
+        Vector2 v = p();
         if (ValidSize(v)) return v;
     }
-    return s.size;
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 void CanvasScreen::SetSize(float width, float height) {
     Vector2 v(width, height);
     if (!ValidSize(v)) {
-        Debug::LogError("CanvasScreen: the screen size must be at least 1 x 1; keeping the old size.");
+        Debug::LogError("CanvasScreen: the screen size must be between 1 and 1000000 pixels; keeping the old size.");
         return;
     }
-    Screen().size = v;
+    Screen::SetSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
     Canvas::ForceUpdateCanvases();
 }
 
-void CanvasScreen::SetSizeProvider(std::function<Vector2()> provider) { Screen().provider = std::move(provider); }
-float CanvasScreen::dpi() { return Screen().dpi; }
-void CanvasScreen::SetDpi(float dpi) { Screen().dpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : 0.0f; }
-
-void CanvasScreen::ResetToDefaults() {
-    ScreenState& s = Screen();
-    s.size = Vector2(1080.0f, 1920.0f);
-    s.provider = nullptr;
-    s.dpi = 0.0f;
-}
+void CanvasScreen::SetSizeProvider(std::function<Vector2()> provider) { Provider() = std::move(provider); }
+float CanvasScreen::dpi() { return Screen::dpi() > 0.0f ? Screen::dpi() : 0.0f; }
+void CanvasScreen::SetDpi(float dpi) { Screen::SetDpi(std::isfinite(dpi) && dpi > 0.0f ? dpi : 0.0f); }
+void CanvasScreen::ResetToDefaults() { Provider() = nullptr; }
 
 // ---- canvas ----
 

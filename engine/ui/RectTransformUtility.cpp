@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -22,12 +23,17 @@ void RectTransformUtility::SetCameraBridge(WorldToScreenFn worldToScreen, Screen
 }
 
 Ray RectTransformUtility::ScreenPointToRay(Object* camera, const Vector2& screenPoint) {
+    if (auto* cam = dynamic_cast<Camera*>(camera)) return cam->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
     Bridge& b = GetBridge();
     if (camera != nullptr && b.screenToRay) return b.screenToRay(camera, screenPoint);
     return Ray(Vector3(screenPoint.x, screenPoint.y, -100.0f), Vector3::Forward());
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(Object* camera, const Vector3& worldPoint) {
+    if (auto* cam = dynamic_cast<Camera*>(camera)) {
+        Vector3 s = cam->WorldToScreenPoint(worldPoint);
+        return Vector2(s.x, s.y);
+    }
     Bridge& b = GetBridge();
     if (camera != nullptr && b.worldToScreen) {
         Vector3 s = b.worldToScreen(camera, worldPoint);

@@ -1,7 +1,8 @@
 #pragma once
 // Conversions between screen points and UI rectangles. Without a camera (overlay canvases) screen
-// points and world points coincide on the z = 0 plane, looking along +z. Camera conversions go through
-// a bridge the rendering layer installs; with no bridge a camera is treated as none.
+// points and world points coincide on the z = 0 plane, looking along +z. A camera of the rendering
+// layer converts through its projection; other camera objects go through an installable bridge, and
+// with none they are treated as no camera.
 #include <functional>
 
 #include "engine/math/Ray.h"

@@ -40,14 +40,19 @@ Texture2D* Texture2D::Create(int width, int height, TextureFormat format, bool m
     return Object::New<Texture2D>(width, height, format, mipChain);
 }
 
+void Texture2D::SetWidth(int w) { Reinitialize(w, height()); }
+void Texture2D::SetHeight(int h) { Reinitialize(width(), h); }
+
 bool Texture2D::Reinitialize(int width, int height) { return Reinitialize(width, height, mFormat, mMipmapCount > 1); }
 
 bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
-    mWidth = ClampSide(width, "width");
-    mHeight = ClampSide(height, "height");
+    int w = ClampSide(width, "width");
+    int h = ClampSide(height, "height");
+    Texture::SetWidth(w);
+    Texture::SetHeight(h);
     mFormat = format;
-    mMipmapCount = MipCount(mWidth, mHeight, mipChain);
-    mPixels.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), Store(Color::Clear()));
+    mMipmapCount = MipCount(w, h, mipChain);
+    mPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Store(Color::Clear()));
     return true;
 }
 
@@ -76,7 +81,7 @@ bool Texture2D::CheckReadable() const {
 }
 
 int Texture2D::WrapCoord(int v, int size) const {
-    if (mWrapMode == TextureWrapMode::Repeat) {
+    if (wrapMode() == TextureWrapMode::Repeat) {
         int m = v % size;
         return m < 0 ? m + size : m;
     }
@@ -85,29 +90,29 @@ int Texture2D::WrapCoord(int v, int size) const {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (!CheckReadable()) return Color::Clear();
-    int px = WrapCoord(x, mWidth);
-    int py = WrapCoord(y, mHeight);
-    return mPixels[static_cast<size_t>(py) * static_cast<size_t>(mWidth) + static_cast<size_t>(px)];
+    int px = WrapCoord(x, width());
+    int py = WrapCoord(y, height());
+    return mPixels[static_cast<size_t>(py) * static_cast<size_t>(width()) + static_cast<size_t>(px)];
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     if (!std::isfinite(u) || !std::isfinite(v)) return Color::Clear();
-    float fx = u * static_cast<float>(mWidth);
-    float fy = v * static_cast<float>(mHeight);
+    float fx = u * static_cast<float>(width());
+    float fy = v * static_cast<float>(height());
     // Far-out coordinates are folded before the int conversion so it stays in range.
-    fx = std::fmod(fx, static_cast<float>(mWidth) * 4.0f);
-    fy = std::fmod(fy, static_cast<float>(mHeight) * 4.0f);
+    fx = std::fmod(fx, static_cast<float>(width()) * 4.0f);
+    fy = std::fmod(fy, static_cast<float>(height()) * 4.0f);
     return GetPixel(static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (!CheckReadable()) return;
-    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
         Debug::LogError("Texture2D.SetPixel: (" + std::to_string(x) + ", " + std::to_string(y) +
                         ") is outside the texture.");
         return;
     }
-    mPixels[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)] = Store(color);
+    mPixels[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = Store(color);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -117,7 +122,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
     if (!CheckReadable()) return {};
-    if (x < 0 || y < 0 || bw < 0 || bh < 0 || x > mWidth - bw || y > mHeight - bh) {
+    if (x < 0 || y < 0 || bw < 0 || bh < 0 || x > width() - bw || y > height() - bh) {
         Debug::LogError("Texture2D.GetPixels: the block is outside the texture.");
         return {};
     }
@@ -125,15 +130,15 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
     out.reserve(static_cast<size_t>(bw) * static_cast<size_t>(bh));
     for (int j = 0; j < bh; ++j)
         for (int i = 0; i < bw; ++i)
-            out.push_back(mPixels[static_cast<size_t>(y + j) * static_cast<size_t>(mWidth) + static_cast<size_t>(x + i)]);
+            out.push_back(mPixels[static_cast<size_t>(y + j) * static_cast<size_t>(width()) + static_cast<size_t>(x + i)]);
     return out;
 }
 
-void Texture2D::SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, mWidth, mHeight, colors); }
+void Texture2D::SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width(), height(), colors); }
 
 void Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>& colors) {
     if (!CheckReadable()) return;
-    if (x < 0 || y < 0 || bw < 0 || bh < 0 || x > mWidth - bw || y > mHeight - bh) {
+    if (x < 0 || y < 0 || bw < 0 || bh < 0 || x > width() - bw || y > height() - bh) {
         Debug::LogError("Texture2D.SetPixels: the block is outside the texture.");
         return;
     }
@@ -145,7 +150,7 @@ void Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
     size_t k = 0;
     for (int j = 0; j < bh; ++j)
         for (int i = 0; i < bw; ++i)
-            mPixels[static_cast<size_t>(y + j) * static_cast<size_t>(mWidth) + static_cast<size_t>(x + i)] =
+            mPixels[static_cast<size_t>(y + j) * static_cast<size_t>(width()) + static_cast<size_t>(x + i)] =
                 Store(colors[k++]);
 }
 

@@ -1,42 +1,17 @@
 #pragma once
-// CPU textures: a pixel grid with get/set and a format that decides how values are stored (8-bit
+// CPU textures (on the rendering layer's texture base): a pixel grid with get/set and a format that decides how values are stored (8-bit
 // formats keep 8 bits per channel; formats without alpha read alpha 1). Nothing is uploaded anywhere;
 // Apply only marks the pixels as applied.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5, R8 = 63, RGBAFloat = 20 };
-enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
-enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
-
-// Base of every texture kind (render targets of the rendering layer may derive from it too).
-class Texture : public Object {
-public:
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
-    FilterMode filterMode() const { return mFilterMode; }
-    void SetFilterMode(FilterMode m) { mFilterMode = m; }
-    TextureWrapMode wrapMode() const { return mWrapMode; }
-    void SetWrapMode(TextureWrapMode m) { mWrapMode = m; }
-    int anisoLevel() const { return mAnisoLevel; }
-    void SetAnisoLevel(int v) { mAnisoLevel = v; }
-
-protected:
-    Texture() = default;
-    Texture(const Texture&) = default;
-    int mWidth = 0;
-    int mHeight = 0;
-    FilterMode mFilterMode = FilterMode::Bilinear;
-    TextureWrapMode mWrapMode = TextureWrapMode::Repeat;
-    int mAnisoLevel = 1;
-};
-
 class Texture2D : public Texture {
 public:
     // Largest side accepted; bigger or non-positive sizes are clamped with an error.
@@ -70,6 +45,9 @@ public:
     // Marks the changes as applied; `makeNoLongerReadable` makes later pixel access fail with an error.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     int applyCount() const { return mApplyCount; }
+    // A new size clears the pixels, so the grid always matches the size.
+    void SetWidth(int w) override;
+    void SetHeight(int h) override;
     // New size (content cleared to transparent black).
     bool Reinitialize(int width, int height);
     bool Reinitialize(int width, int height, TextureFormat format, bool mipChain);
