@@ -519,9 +519,9 @@ void Tweens::EnsureInstalled() {
 void Tweens::Register(const TweenPtr& tween) {
     if (!tween) return;
     EnsureInstalled();
-    auto& m = TweenManager::Get();
-    if (std::find(m.active.begin(), m.active.end(), tween) != m.active.end()) return;
-    m.active.push_back(tween);
+    if (tween->mRegistered) return;
+    tween->mRegistered = true;
+    TweenManager::Get().active.push_back(tween);
 }
 
 namespace {

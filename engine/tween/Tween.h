@@ -202,6 +202,7 @@ private:
     bool mComplete = false;
     bool mKilled = false;
     bool mNested = false;
+    bool mRegistered = false;
     TweenCallback mOnStart, mOnUpdate, mOnStepComplete, mOnComplete, mOnKill;
 };
 

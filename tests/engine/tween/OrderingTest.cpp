@@ -5,6 +5,7 @@
 #include "TweenTestUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -184,6 +185,22 @@ TEST_F(OrderingTest, TargetDestroyedAtTheEndOfTheFrameStopsBeforeTheNextPass) {
     Engine::Step(0.02f);  // would have completed here
     EXPECT_FALSE(completed);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(OrderingTest, UntargetedTweensOutliveASceneChangeTargetedOnesDoNot) {
+    SceneManager::Register("A", [](Scene&) { GameObject::Create("level object"); });
+    SceneManager::Register("B", [](Scene&) {});
+    SceneManager::LoadSceneNow("A");
+    GameObject* levelObject = GameObject::Find("level object");
+    ASSERT_NE(levelObject, nullptr);
+    bool timerDone = false, moveDone = false;
+    Tweens::Delay(0.5f)->OnComplete([&] { timerDone = true; });
+    TweenMoveY(levelObject->transform(), 3.0f, 0.5f)->OnComplete([&] { moveDone = true; });
+    Engine::Step(0.1f);
+    SceneManager::LoadScene("B");
+    Steps(10, 0.1f);
+    EXPECT_TRUE(timerDone);
+    EXPECT_FALSE(moveDone);
 }
 
 TEST_F(OrderingTest, ACallbackThatThrowsIsLoggedAndThePassGoesOn) {
