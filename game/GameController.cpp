@@ -1,5 +1,6 @@
 #include "game/GameController.h"
 
+#include "engine/render/RenderSettings.h"
 #include "game/DataSaveinGame.h"
 #include "game/Player/DrillReset.h"
 #include "zedad/Core/ManagerEvent.h"
@@ -20,6 +21,6 @@ void GameController::SetCoinNumber(int value) {
 }
 
 void GameController::Start() {
-    // Fog comes with the render settings.
+    engine::RenderSettings::SetFog(true);
     SetCoinNumber(DataSaveinGame::CurrencyCurrent());
 }

@@ -1,7 +1,7 @@
 #include "game/Player/CameraFadeObejct.h"
 
+#include "game/Obstacle/Obstacle.h"
+
 CameraFadeObejct::CameraFadeObejct() = default;
-CameraFadeObejct::CameraFadeObejct(const CameraFadeObejct& other) : ScriptBehaviour(other) {
-    obstacleFade = other.obstacleFade;
-}
+CameraFadeObejct::CameraFadeObejct(const CameraFadeObejct& other) = default;
 CameraFadeObejct::~CameraFadeObejct() = default;

@@ -10,6 +10,9 @@
 #include "game/Base/LogicGame.h"
 #include "game/Player/CameraShake.h"
 #include "game/Player/DiggerVisual.h"
+#include "game/Player/DrillSounds.h"
+#include "game/Sound/ManagerAudio.h"
+#include "game/UI/UIGameplay.h"
 #include "zedad/Core/ManagerEvent.h"
 
 using engine::Mathf;
@@ -60,12 +63,14 @@ void DiggerController::StarMove(float power) {
     isMove = true;
     if (!isStartMoveInit && digger) digger->StartMove();
     engine::TweenMoveX(transform(), 0, 0.5f)->SetEase(engine::Ease::Linear);
+    Zedad::ManagerAudio::PlayMusic(detail::SoundClip(&Zedad::SoundData::engine), true, 1);
 }
 
 void DiggerController::OncollisionObstacle(float time) {
     isMove = false;
     isRotate = false;
     isRotateMuiKhoan = false;
+    Zedad::ManagerAudio::PlaySound(detail::SoundClip(&Zedad::SoundData::khoan), true, false, -1, 1);
     engine::Ref<DiggerController> self(this);
     LogicGame::SetTime(time, [self] {
         // The timer may outlive the drill (a level reload); then there is nothing to resume.
@@ -74,6 +79,7 @@ void DiggerController::OncollisionObstacle(float time) {
             c->isRotate = true;
             c->isRotateMuiKhoan = true;
         }
+        Zedad::ManagerAudio::StopSound(detail::SoundClip(&Zedad::SoundData::khoan));
     });
 }
 
@@ -130,6 +136,7 @@ void DiggerController::UpdateSpeed() {
     const float target = steering ? speedMin : speedMove;
     const float step = speedChangeRate * dt * (steering ? 2.0f : 1.0f);
     _currentSpeed = Mathf::MoveTowards(_currentSpeed, target, step);
+    if (UIGameplay::Instance) UIGameplay::Instance->UpdateTextSpeed(_currentSpeed * 10, speedMove * 15);
     // A cruising speed of 0 would divide by zero: the ratio reads 0 then.
     const float ratio = speedMove != 0 ? _currentSpeed / speedMove : 0.0f;
     if (digger) digger->SetSpeedAnimMove(ratio);

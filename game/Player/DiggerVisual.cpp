@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenRotation.h"
 #include "game/Base/LogicGame.h"
 #include "game/Base/Vfx.h"
@@ -14,6 +16,7 @@
 #include "game/Obstacle/ObstacleEmemy.h"
 #include "game/Player/DiggerController.h"
 #include "game/Player/StatDigger.h"
+#include "game/UI/CoinFlyManager.h"
 #include "utilities/core/Extends.h"
 #include "zedad/Core/ManagerEvent.h"
 
@@ -21,25 +24,8 @@ using Zedad::EventCallback;
 using Zedad::EventCMD;
 using Zedad::ManagerEvent;
 
-// Handles to engine types whose modules are still landing are copied by assignment for now.
-DiggerVisual::DiggerVisual(const DiggerVisual& other)
-    : ScriptBehaviour(other),
-      poolsEffectStones(other.poolsEffectStones),
-      posSpawnStone(other.posSpawnStone),
-      timeSpawnStone(other.timeSpawnStone),
-      timeCurrentSpawnStone(other.timeCurrentSpawnStone),
-      timeCurrentSpawnStoneInit(other.timeCurrentSpawnStoneInit),
-      input(other.input),
-      effectStuck(other.effectStuck),
-      isSpawnEffectStone(other.isSpawnEffectStone),
-      tweenRotation(other.tweenRotation),
-      speedDiggerRotation(other.speedDiggerRotation),
-      vfxPower(other.vfxPower) {
-    animator = other.animator;
-    animatorDigger = other.animatorDigger;
-    animatorPower = other.animatorPower;
-}
 DiggerVisual::DiggerVisual() = default;
+DiggerVisual::DiggerVisual(const DiggerVisual& other) = default;
 DiggerVisual::~DiggerVisual() = default;
 
 void DiggerVisual::Awake() {
@@ -65,17 +51,20 @@ void DiggerVisual::Init() {
 
 void DiggerVisual::StartMove() {
     isSpawnEffectStone = true;
+    if (animatorDigger) animatorDigger->Play("move");
     if (vfxPower) vfxPower->SetActive(true);
     timeSpawnStone = 0.02f;
     engine::Ref<DiggerVisual> self(this);
     Vedeva::LogicGame::SetTime(2, [self] {
         DiggerVisual* v = self.Get();
         if (v == nullptr) return;
+        if (v->animatorPower) v->animatorPower->Play("unactive");
         v->timeSpawnStone = v->timeCurrentSpawnStoneInit;
     });
 }
 
 void DiggerVisual::SetSpeedAnimMove(float speed) {
+    if (animatorDigger) animatorDigger->SetFloat("speed", speed);
     if (!tweenRotation) return;
     // The scene's spin at cruising speed, longer when slower, shorter when faster. Above about twice the
     // cruising speed the formula reaches 0 and goes negative, which would stop the spin at the fastest
@@ -101,7 +90,16 @@ void DiggerVisual::OnTriggerEnter(engine::Collider* other) {
             return;
         }
         coin->Hit();
-        GameController::SetCoinNumber(GameController::CoinNumber() + 5);
+        if (CoinFlyManager::instance) {
+            // One coin is worth five, added one at a time as each flying coin arrives.
+            CoinFlyManager::instance->SpawnCoinsFromWorld(1, other->transform()->position(), engine::Camera::main(), 5,
+                                                          nullptr,
+                                                          [] { GameController::SetCoinNumber(GameController::CoinNumber() + 1); });
+        } else {
+            // Without the flier the reward would be lost; it is added at once.
+            engine::Debug::LogWarning("DiggerVisual: no CoinFlyManager in the scene; coins added at once");
+            for (int i = 0; i < 5; ++i) GameController::SetCoinNumber(GameController::CoinNumber() + 1);
+        }
     }
     if (other->CompareTag("Obstacle")) ReactObstacle(other);
     if (other->CompareTag("Enemy")) {
@@ -122,12 +120,14 @@ void DiggerVisual::ReactObstacle(engine::Collider* other) {
     if (input) input->OncollisionObstacle(t);
     ShowStuck(t);
     isSpawnEffectStone = false;
+    if (animator) animator->Play("stuck");
     engine::Ref<DiggerVisual> self(this);
     Vedeva::LogicGame::SetTime(t, [self] {
         DiggerVisual* v = self.Get();
         if (v == nullptr) return;
         if (v->effectStuck) v->effectStuck->SetActive(false);
         v->isSpawnEffectStone = true;
+        if (v->animator) v->animator->Play("idle");
     });
 }
 
@@ -146,6 +146,7 @@ void DiggerVisual::ReactEnemy(ObstacleEmemy* enemy) {
         if (v == nullptr) return;
         if (v->effectStuck) v->effectStuck->SetActive(false);
         v->isSpawnEffectStone = true;
+        if (v->animator) v->animator->Play("idle");
     });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
 #include "game/Player/DiggerController.h"
+#include "game/Player/DrillSounds.h"
 #include "zedad/Core/ManagerEvent.h"
 
 using engine::Mathf;
@@ -63,6 +64,7 @@ void InputSling::Update() {
             }
             ManagerEvent::RaiseEvent(EventCMD::EVENT_UPDATE_TEXT_POWER, power);
             if (power > 0.3f && isPlaySoundDrag) {
+                Zedad::ManagerAudio::PlaySound(Vedeva::detail::SoundClip(&Zedad::SoundData::keothun), false, false, -1, 1);
                 isPlaySoundDrag = false;
             }
         }
@@ -81,6 +83,7 @@ void InputSling::Update() {
             }
             returnSpeed *= 2;
             ManagerEvent::RaiseEvent(EventCMD::EVENT_END_DRAG);
+            Zedad::ManagerAudio::PlaySound(Vedeva::detail::SoundClip(&Zedad::SoundData::banthun), false, false, -1, 1);
             canDrag = false;
         }
         Vector3 p = Vector3::Lerp(handle->position(), initialPosition,
