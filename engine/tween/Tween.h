@@ -14,6 +14,8 @@
 //
 // Tweens are held by shared pointers; the options are fluent: Tweens::To(get, set, 1, 0.5f)
 //     ->SetEase(Ease::Linear)->SetDelay(0.1f)->OnComplete(done);
+// The shortcuts (TransformTweens.h, UiTweens.h, MaterialTweens.h) target the component or asset they
+// animate, so Tweens::Kill(transform) or Tweens::Kill(scrollRect) finds them. Main thread only.
 #include <cmath>
 #include <cstdint>
 #include <functional>
