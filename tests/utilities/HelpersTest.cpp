@@ -8,6 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "utilities/Common/CameraHelper.h"
 #include "utilities/Common/ColorHelper.h"
 #include "utilities/Common/ComponentExtension.h"
 #include "utilities/Common/MathHelper.h"
@@ -311,4 +314,23 @@ TEST_F(HelpersTest, TransformShortcuts) {
     EXPECT_EQ(t->GetChild(0)->gameObject(), c2);
     TransformExtension::LookAtDirection(t, Vector3(1, 0, 0));
     EXPECT_NEAR(t->forward().x, 1.0f, 1e-5);
+}
+
+TEST_F(HelpersTest, CameraHelpers) {
+    engine::Screen::SetSize(1080, 1920);
+    GameObject* go = GameObject::Create("cam");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(5.0f);
+    engine::Bounds b = CameraHelper::OrthographicBounds(cam);
+    EXPECT_NEAR(b.size().x, 5.625f, 1e-4);
+    EXPECT_NEAR(b.size().y, 10.0f, 1e-4);
+    EXPECT_TRUE(CameraHelper::InsideOrthographicCamera(cam, Vector3(2.8f, -5.0f, 3.0f)));
+    EXPECT_FALSE(CameraHelper::InsideOrthographicCamera(cam, Vector3(2.9f, 0.0f, 0.0f)));
+    Vector3 corner = CameraHelper::ScreenPointToWorldPoint(cam, Vector3(1080, 1920, 0));
+    EXPECT_NEAR(corner.x, 2.8125f, 1e-4);
+    EXPECT_NEAR(corner.y, 5.0f, 1e-4);
+    go->transform()->SetPosition(Vector3(0, 0, -10));
+    EXPECT_TRUE(CameraHelper::InsideCamera(Vector3(0, 0, 0), cam, 0.0f, 0.0f));
+    EXPECT_FALSE(CameraHelper::InsideCamera(Vector3(0, 0, -20), cam, 0.0f, 0.0f));
 }
