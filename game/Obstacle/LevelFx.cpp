@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Sound/ManagerAudio.h"
+#include "game/Sound/SoundData.h"
 
 namespace levelfx {
 
@@ -20,7 +22,10 @@ void Play(const engine::Ref<engine::ParticleSystem>& ps) {
 
 engine::GameObject* ObjectOf(const engine::Ref<engine::ParticleSystem>& ps) { return ps ? ps->gameObject() : nullptr; }
 
-// Filled in once the audio manager is in the library.
-void PlayStoneBreak() {}
+void PlayStoneBreak() {
+    Zedad::SoundData* data = Zedad::ManagerAudio::Data.Get();
+    if (data == nullptr) return;  // a level started without the splash has no audio manager
+    Zedad::ManagerAudio::PlaySound(data->GetRandomSoundStoneBreak(), false, false, -1, 1.0f);
+}
 
 }  // namespace levelfx

@@ -19,7 +19,7 @@ void Play(const engine::Ref<engine::ParticleSystem>& ps);
 // The particle system's object, or null.
 engine::GameObject* ObjectOf(const engine::Ref<engine::ParticleSystem>& ps);
 // One random stone-break clip through the audio manager. With no audio manager or an empty clip list
-// nothing plays (the list empty is logged once per call as a content error).
+// nothing plays (an empty list is logged as a content error).
 void PlayStoneBreak();
 
 }  // namespace levelfx

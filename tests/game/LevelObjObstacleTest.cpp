@@ -191,6 +191,53 @@ TEST_F(LevelObjTest, ObstacleCrystalFlashesFromBlackAndTwistsThirtyDegrees) {
     EXPECT_NEAR(crystal->transform()->eulerAngles().z, 30.0f, 0.01f);
 }
 
+// At t the break effect shows with one stone-break sound; a barrel piece adds a second with its blast.
+TEST_F(LevelObjTest, ObstacleBreakSoundsOncePerEffect) {
+    for (bool piece : {false, true}) {
+        SCOPED_TRACE(piece ? "barrel piece" : "stone");
+        engine::Engine::Reset();
+        Zedad::ManagerEvent::ClearEvent();
+        levelobjtest::AudioRig audio;
+        Obstacle* ob = nullptr;
+        {
+            engine::BuildScope scope;
+            audio = levelobjtest::AudioRig::Make(3);
+            if (piece) {
+                auto* p = MakeObstacle<BarrelPiece>("Piece", 1.0f);
+                engine::GameObject::Create("Barrel")->AddComponent<Barrel>()->pieces.emplace_back(p);
+                ob = p;
+            } else {
+                ob = MakeObstacle<Obstacle>("Rock", 1.0f);
+            }
+        }
+        Steps(1);
+        ob->Break(1.0f);
+        Steps(49);
+        EXPECT_EQ(audio.PlayingBreaks(), 0);
+        Steps(1);
+        EXPECT_EQ(audio.PlayingBreaks(), piece ? 2 : 1);
+    }
+}
+
+// Content without stone-break clips, or a level started without the audio manager: the break goes on.
+TEST_F(LevelObjTest, ObstacleBreaksWithoutClipsOrAudioManager) {
+    for (bool withManager : {true, false}) {
+        SCOPED_TRACE(withManager ? "empty clip list" : "no audio manager");
+        engine::Engine::Reset();
+        Obstacle* ob = nullptr;
+        {
+            engine::BuildScope scope;
+            if (withManager) levelobjtest::AudioRig::Make(0);
+            ob = MakeObstacle<Obstacle>("Rock", 0.5f);
+        }
+        Steps(1);
+        ob->Break(0.5f);
+        Steps(30);
+        EXPECT_TRUE(ob->effectBreak->activeSelf());
+        EXPECT_FALSE(ob->model->activeSelf());
+    }
+}
+
 // Counts the break effects a piece shows.
 class CountingPiece : public BarrelPiece {
 public:

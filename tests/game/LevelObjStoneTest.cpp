@@ -143,9 +143,11 @@ TEST_F(LevelObjStoneTest, StoneFallingOnTheDrillHurtsItAndVanishes) {
 
 TEST_F(LevelObjStoneTest, StoneFallsThroughCoinsAndBurstsOnTheGroundHarmlessly) {
     StoneDrop* stone = nullptr;
+    levelobjtest::AudioRig audio;
     {
         engine::BuildScope scope;
         MakePools();
+        audio = levelobjtest::AudioRig::Make(2);
         stone = MakeStone({0, 8, 5});
         MakeBlock("Coin", {0, 4, 5}, {1, 1, 1})->SetTag("Coin");
         MakeBlock("Ground", {0, -0.5f, 5}, {20, 1, 20});
@@ -162,6 +164,7 @@ TEST_F(LevelObjStoneTest, StoneFallsThroughCoinsAndBurstsOnTheGroundHarmlessly) 
     EXPECT_LT(lowest, 3.0f) << "the coin did not stop the stone";
     EXPECT_FALSE(logs.Contains("------Coin"));
     EXPECT_TRUE(logs.Contains("------Ground"));
+    EXPECT_EQ(audio.PlayingBreaks(), 1);
     EXPECT_EQ(bus.Count(EventCMD::EVENT_PLAYER_HIT), 0u);
     ASSERT_TRUE(stone->parStoneBreak);
     EXPECT_TRUE(stone->parStoneBreak->gameObject()->activeSelf());

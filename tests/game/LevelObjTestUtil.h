@@ -16,6 +16,9 @@
 #include "engine/storage/SaveGame.h"
 #include "game/DataSaveinGame.h"
 #include "game/GameController.h"
+#include "game/Sound/ManagerAudio.h"
+#include "game/Sound/SoundData.h"
+#include "engine/render/Audio.h"
 #include "zedad/Core/ManagerEvent.h"
 
 namespace levelobjtest {
@@ -38,6 +41,35 @@ public:
 
 private:
     std::shared_ptr<std::vector<Zedad::EventCMD>> mLog = std::make_shared<std::vector<Zedad::EventCMD>>();
+};
+
+// An audio manager whose sound set holds `breakClips` stone-break clips of 1 s each.
+struct AudioRig {
+    Zedad::ManagerAudio* manager = nullptr;
+    Zedad::SoundData* data = nullptr;
+
+    static AudioRig Make(int breakClips) {
+        AudioRig r;
+        r.data = engine::Object::New<Zedad::SoundData>();
+        for (int i = 0; i < breakClips; ++i)
+            r.data->ListSoundStoneBreak.emplace_back(engine::AudioClip::CreateWithLength("break" + std::to_string(i), 1.0f));
+        auto* go = engine::GameObject::Create("Audio");
+        r.manager = go->AddComponent<Zedad::ManagerAudio>();
+        r.manager->soundData = r.data;
+        return r;
+    }
+    // Sound sources now playing one of the stone-break clips.
+    int PlayingBreaks() const {
+        int n = 0;
+        for (auto& src : r().listSound) {
+            if (!src || !src->isPlaying()) continue;
+            for (auto& c : data->ListSoundStoneBreak) n += src->clip() == c.Get() ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    const Zedad::ManagerAudio& r() const { return *manager; }
 };
 
 class LevelObjTest : public ::testing::Test {
