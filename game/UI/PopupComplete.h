@@ -1,8 +1,5 @@
 #pragma once
 // The win popup: its continue button runs the curtain and loads the saved (already advanced) level.
-#include <functional>
-#include <memory>
-
 #include "engine/core/Ref.h"
 #include "utilities/UI/PanelController.h"
 
@@ -21,7 +18,3 @@ public:
     void Start() override;
     void OnContinue();
 };
-
-// Opens the curtain and, behind it, loads "TunnelScene_Level_" + the saved level, then closes the curtain.
-// The popups' shared level-load step.
-void LoadSavedLevelBehindCurtain();

@@ -3,12 +3,14 @@
 // screen flash on hits. It is the root panel on which the win and lose popups are pushed, and learns
 // nearly everything from the event bus; the drill writes the speed display directly through Instance.
 #include <any>
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "utilities/UI/PanelController.h"
 
 namespace engine {
+class Tween;
 class Animator;
 class Image;
 class RectTransform;
@@ -51,6 +53,8 @@ public:
 
     // Creation: the panel's own steps, Instance, then the ten bus listeners.
     void Awake() override;
+    // Registers the listeners again when a disabled HUD comes back (creation already registered them).
+    void OnEnable() override;
     // Removes the ten listeners; takes the place of the panel's own disable reset.
     void OnDisable() override;
     void Start() override;
@@ -84,10 +88,21 @@ public:
     void SetHp(int hp);
     void SetPosCurrent(float x);
 
+    // The level is decided (win or loss shown or pending); a later win or loss is ignored.
+    bool levelEnded() const { return mEndShown; }
+
 private:
+    void RegisterListeners();
+    void RemoveListeners();
     engine::Routine DecreaseFuelCoroutine(float duration);
     void PushComplete();
     void PushLose();
     // Set once the level is decided, so a later win or loss of the same level changes nothing.
     bool mEndShown = false;
+    bool mListening = false;
+    // The hit-point bar's pulse: a new pulse while one runs starts from the bar's rest scale, so quick
+    // hits do not make the bar grow.
+    std::shared_ptr<engine::Tween> mPulseUp;
+    std::shared_ptr<engine::Tween> mPulseDown;
+    float mPulseRestY = 1.0f;
 };
