@@ -334,3 +334,41 @@ TEST_F(HelpersTest, CameraHelpers) {
     EXPECT_TRUE(CameraHelper::InsideCamera(Vector3(0, 0, 0), cam, 0.0f, 0.0f));
     EXPECT_FALSE(CameraHelper::InsideCamera(Vector3(0, 0, -20), cam, 0.0f, 0.0f));
 }
+
+TEST_F(HelpersTest, RectangleHelpers) {
+    GameObject* parent = GameObject::Create("content");
+    auto* content = parent->AddComponent<engine::RectTransform>();
+    content->SetSizeDelta(Vector2(400, 200));
+    GameObject* go = GameObject::Create("item", parent->transform());
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->SetAnchorMin(Vector2(0.5f, 0.5f));
+    rt->SetAnchorMax(Vector2(0.5f, 0.5f));
+    rt->SetPivot(Vector2(0.5f, 0.5f));
+    rt->SetSizeDelta(Vector2(100, 50));
+    TransformExtension::SetX(rt, 10);
+    TransformExtension::SetY(rt, 20);
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(10, 20));
+    EXPECT_EQ(TransformExtension::TopRight(rt), Vector2(60, 45));
+    EXPECT_EQ(TransformExtension::BotLeft(rt), Vector2(-40, -5));
+    EXPECT_EQ(TransformExtension::Center(rt), Vector2(10, 20));
+    EXPECT_EQ(TransformExtension::bounds(rt).size(), Vector3(100, 50, 0));
+    engine::Bounds all = TransformExtension::GetBounds({Ref<engine::RectTransform>(rt)});
+    EXPECT_EQ(all.min(), Vector3(-40, -5, 0));
+    EXPECT_EQ(all.max(), Vector3(60, 45, 0));
+    EXPECT_EQ(TransformExtension::CovertAnchoredPosFromChildToParent(rt, content), Vector2(-10, -20));
+
+    struct Case {
+        Vector2 min, max;
+        AnchorType type;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, AnchorType::Center}, {{0, 1}, {0, 1}, AnchorType::TopLeft},
+        {{0, 0}, {1, 1}, AnchorType::Stretch},            {{1, 0}, {1, 0}, AnchorType::BotRight},
+        {{0.5f, 1}, {0.5f, 1}, AnchorType::Top},          {{1, 0.5f}, {1, 0.5f}, AnchorType::Right},
+    };
+    for (const Case& c : cases) {
+        rt->SetAnchorMin(c.min);
+        rt->SetAnchorMax(c.max);
+        EXPECT_EQ(TransformExtension::GetAnchorType(rt), c.type) << c.min.x << "," << c.min.y;
+    }
+}

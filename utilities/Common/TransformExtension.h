@@ -7,9 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Utilities::Common {
+
+enum class AnchorType { TopLeft = 0, Top = 1, TopRight = 2, Right = 3, BotRight = 4, Bot = 5, BotLeft = 6, Left = 7,
+                        Center = 8, Stretch = 9 };
 
 class TransformExtension {
 public:
@@ -58,6 +64,26 @@ public:
                          [&](Transform* a, Transform* b) { return sortFunction(a) < sortFunction(b); });
         for (size_t i = 0; i < kids.size(); ++i) kids[i]->SetSiblingIndex(static_cast<int>(i));
     }
+
+    // ---- UI rectangles ----
+    using RT = engine::RectTransform;
+    // Anchored position with one component set.
+    static void SetX(RT* rt, float x);
+    static void SetY(RT* rt, float y);
+    // Corners in the parent's anchored space.
+    static engine::Vector2 TopLeft(const RT* rt);
+    static engine::Vector2 TopRight(const RT* rt);
+    static engine::Vector2 BotLeft(const RT* rt);
+    static engine::Vector2 BotRight(const RT* rt);
+    static engine::Vector2 Center(const RT* rt);
+    static engine::Bounds bounds(const RT* rt);
+    // The smallest box from the origin that holds every item's corners; z size 0.
+    static engine::Bounds GetBounds(const std::vector<engine::Ref<RT>>& pItems);
+    // The content position that brings the item into view.
+    static engine::Vector2 CovertAnchoredPosFromChildToParent(const RT* pItem, const RT* pContent);
+    static engine::Vector3 WorldToCanvasPoint(const RT* mainCanvas, const engine::Vector3& worldPos);
+    static std::vector<engine::Vector2> GetScreenCoordinateOfUIRect(const RT* rt);
+    static AnchorType GetAnchorType(const RT* rect);
 
 private:
     static Transform* SetPos(Transform* t, int axis, float v, bool add);
