@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/base/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ void LayerMask::SetLayerName(int layer, std::string name) {
         Debug::LogError("LayerMask.SetLayerName: layer " + std::to_string(layer) + " is outside 0..31");
         return;
     }
+    physics_detail::World::Get();  // the physics world's reset hook restores the built-in names
     Names()[layer] = std::move(name);
 }
 
