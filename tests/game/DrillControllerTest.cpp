@@ -4,6 +4,7 @@
 
 #include "DrillTestUtil.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/Player/CameraShake.h"
 
 using drilltest::BusRecorder;
@@ -235,6 +236,80 @@ TEST_F(DrillControllerTest, ZeroCruisingSpeedReadsAsZeroRatio) {
     Steps(2);
     EXPECT_FALSE(std::isnan(CameraShake::speedPower));
     EXPECT_EQ(CameraShake::speedPower, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Input;
+using engine::InputEvent;
+
+class DrillSteeringInputTest : public DrillTest {
+protected:
+    DrillRig rig;
+    void SetUp() override {
+        DrillTest::SetUp();
+        rig = DrillRig::Make([](DrillRig& r) { r.controller->isRotate = false; });
+        Steps(1);
+        rig.controller->StarMove(0.5f);
+        Steps(1);
+    }
+    float Dir() const { return rig.controller->_currentDir; }
+};
+
+TEST_F(DrillSteeringInputTest, TouchSwipesBeyondTheThresholdSetTheDirectionUntilLifted) {
+    struct Step {
+        InputEvent event;
+        float dir;
+    };
+    const Step steps[] = {
+        {InputEvent::TouchBegin(0, {100, 100}), 0},
+        {InputEvent::TouchMove(0, {100.5f, 100}), 0},  // exactly the threshold: no change
+        {InputEvent::TouchMove(0, {102, 100}), -1},    // right
+        {InputEvent::TouchMove(0, {102.2f, 100}), -1},  // a small move keeps it
+        {InputEvent::TouchMove(0, {99, 100}), 1},       // left
+        {InputEvent::TouchEnd(0, {99, 100}), 0},        // lifted
+        {InputEvent::TouchBegin(0, {100, 100}), 0},
+        {InputEvent::TouchMove(0, {90, 100}), 1},
+        {InputEvent::TouchCancel(0, {90, 100}), 0},
+    };
+    for (const Step& s : steps) {
+        Input::Inject(s.event);
+        Steps(1);
+        EXPECT_EQ(Dir(), s.dir) << static_cast<int>(s.event.kind) << " at " << s.event.position.x;
+    }
+}
+
+TEST_F(DrillSteeringInputTest, MouseDragsSteerByTheHorizontalAxisAndReleaseClears) {
+    Input::SetSimulateMouseWithTouches(false);
+    struct Step {
+        InputEvent event;
+        float dir;
+    };
+    const Step steps[] = {
+        {InputEvent::PointerDown({300, 300}), 0},
+        {InputEvent::PointerMove({305, 300}), 0},  // axis 0.5: not beyond the threshold
+        {InputEvent::PointerMove({320, 300}), -1},  // axis 1.5
+        {InputEvent::PointerMove({321, 300}), -1},
+        {InputEvent::PointerMove({300, 300}), 1},
+        {InputEvent::PointerUp({300, 300}), 0},
+        {InputEvent::PointerMove({200, 300}), 0},  // moving without the button does nothing
+    };
+    for (const Step& s : steps) {
+        Input::Inject(s.event);
+        Steps(1);
+        EXPECT_EQ(Dir(), s.dir) << static_cast<int>(s.event.kind) << " at " << s.event.position.x;
+    }
+}
+
+TEST_F(DrillSteeringInputTest, NoInputIsReadBeforeTheLaunchOrAfterTheLoss) {
+    ManagerEvent::RaiseEvent(EventCMD::EVENT_POPUP_LOSE);
+    Input::Inject(InputEvent::TouchBegin(0, {100, 100}));
+    Steps(1);
+    Input::Inject(InputEvent::TouchMove(0, {150, 100}));
+    Steps(1);
+    EXPECT_EQ(Dir(), 0.0f);
 }
 
 }  // namespace
