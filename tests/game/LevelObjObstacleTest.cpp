@@ -15,6 +15,8 @@
 #include "game/Obstacle/BarrelPiece.h"
 #include "game/Obstacle/ObsCrystal.h"
 #include "game/Obstacle/Obstacle.h"
+#include "game/Player/DiggerVisual.h"
+#include "game/Player/StatDigger.h"
 
 namespace {
 
@@ -298,6 +300,27 @@ TEST_F(LevelObjTest, ObstacleBarrelPieceHurtsTheDrillOnceAndSetsOffTheOthersInTu
     Steps(120);
     EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_TRUE(r.pieces[0]->gameObject()->activeSelf());
+}
+
+// The drill's contact with a piece's mesh part breaks the piece; its blast costs the drill one hit point.
+TEST_F(LevelObjTest, ObstacleBarrelPieceMetByTheDrillCostsOneHitPoint) {
+    BarrelRig r = BuildBarrel(2, 0.5f);
+    DiggerVisual* drill = nullptr;
+    {
+        engine::BuildScope scope;
+        drill = engine::GameObject::Create("Drill")->AddComponent<DiggerVisual>();
+    }
+    Steps(1);
+    StatDigger::SetHpDiggerCurrent(5);
+    drill->OnTriggerEnter(r.pieces[0]->colliders[0].Get());
+    EXPECT_FALSE(r.pieces[0]->colliders[0]->enabled());
+    Steps(24);
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 5);
+    Steps(1);
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 4);
+    Steps(10);
+    EXPECT_FALSE(r.pieces[1]->model->activeSelf()) << "the other piece went off";
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 4);
 }
 
 // A second piece broken later sets off the rest again; pieces already gone keep quiet.

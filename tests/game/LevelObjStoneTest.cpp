@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/Obstacle/StoneDrop.h"
 #include "game/Player/DiggerController.h"
+#include "game/Player/DiggerVisual.h"
 #include "game/Player/StatDigger.h"
 #include "game/PoolManager.h"
 
@@ -128,13 +129,17 @@ TEST_F(LevelObjStoneTest, StoneFallingOnTheDrillHurtsItAndVanishes) {
         stone = MakeStone({0, 4, 5});
         drill = MakeBlock("Drill", {0, 0, 5}, {1, 1, 1});
         drill->AddComponent<Vedeva::DiggerController>();
+        drill->AddComponent<DiggerVisual>();
     }
+    Steps(1);
+    StatDigger::SetHpDiggerCurrent(5);
     BusLog bus;
     bus.Listen({EventCMD::EVENT_PLAYER_HIT});
     engine::LogCapture logs;
     Steps(100);
     EXPECT_FALSE(stone->gameObject()->activeSelf());
     EXPECT_EQ(bus.Count(EventCMD::EVENT_PLAYER_HIT), 1u);
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 4);
     EXPECT_TRUE(logs.Contains("------Drill"));
     ASSERT_TRUE(stone->parStoneBreak);
     EXPECT_NEAR(stone->parStoneBreak->transform()->position().z, 5.0f, 1e-3f);
