@@ -89,7 +89,7 @@ void CoinFlyManager::SpawnCoinsFromWorld(int /*type*/, engine::Vector3 worldPos,
     burst.actionDone = std::move(actionDone);
     burst.actionPer = std::move(actionPer);
     int id = burst.id;
-    mBursts.push_back(std::move(burst));
+    mBursts.list.push_back(std::move(burst));
 
     if (!gameObject()->activeInHierarchy()) {
         // No routine can run here: count the coins at once rather than lose them.
@@ -133,7 +133,7 @@ engine::Routine CoinFlyManager::SpawnRoutine(int burstId, Vector2 start, int cou
     if (Burst* b = FindBurst(burstId)) {
         b->doneCalled = true;
         auto done = b->actionDone;
-        if (b->owed <= 0) std::erase_if(mBursts, [burstId](const Burst& x) { return x.id == burstId; });
+        if (b->owed <= 0) std::erase_if(mBursts.list, [burstId](const Burst& x) { return x.id == burstId; });
         if (done) done();
     }
 }
@@ -144,21 +144,25 @@ engine::Routine CoinFlyManager::AnimateCoin(int burstId, engine::Ref<engine::Rec
     float popTime = std::min(0.25f * duration, 0.15f);
     float t = 0.0f;
     while (t < popTime) {
-        if (!rt) co_return;
+        if (!rt) break;
         t += engine::Time::deltaTime();
         float a = engine::Mathf::Clamp01(t / popTime);
         float s = 3.0f * a * a - 2.0f * a * a * a;
         SetUniformScale(rt.Get(), finalScale * 1.15f * s + (1.0f - s) * 0.1f);
         co_await engine::NextFrame();
     }
-    if (!rt) co_return;
+    if (!rt) {
+        // The image was destroyed from outside: the coin still counts.
+        Arrive(burstId, nullptr);
+        co_return;
+    }
     t = 0.0f;
     float s0 = rt->localScale().x;
     Vector2 nrm = SideDirection(p0, p2);
     float phase = static_cast<float>(rt->GetInstanceID()) * 0.13f;
     // Fly along a bent path with a side wave that dies out on arrival, shrinking to the final scale.
     while (t < duration) {
-        if (!rt) co_return;
+        if (!rt) break;
         t += engine::Time::deltaTime();
         float u = engine::Mathf::Clamp01(t / duration);
         float e = 1.0f - std::pow(1.0f - u, 3.0f);
@@ -175,7 +179,7 @@ engine::Routine CoinFlyManager::AnimateCoin(int burstId, engine::Ref<engine::Rec
 }
 
 CoinFlyManager::Burst* CoinFlyManager::FindBurst(int id) {
-    for (auto& b : mBursts)
+    for (auto& b : mBursts.list)
         if (b.id == id) return &b;
     return nullptr;
 }
@@ -186,7 +190,7 @@ void CoinFlyManager::Arrive(int burstId, engine::Image* img) {
         per = b->actionPer;
         --b->owed;
         if (img != nullptr) std::erase_if(b->images, [img](const engine::Ref<engine::Image>& r) { return r.Get() == img; });
-        if (b->owed <= 0 && b->doneCalled) std::erase_if(mBursts, [burstId](const Burst& x) { return x.id == burstId; });
+        if (b->owed <= 0 && b->doneCalled) std::erase_if(mBursts.list, [burstId](const Burst& x) { return x.id == burstId; });
     }
     // The callback runs before the image is reset and pooled.
     if (per) per();
@@ -195,14 +199,14 @@ void CoinFlyManager::Arrive(int burstId, engine::Image* img) {
 
 int CoinFlyManager::coinsInFlight() const {
     int n = 0;
-    for (const auto& b : mBursts) n += std::max(0, b.owed);
+    for (const auto& b : mBursts.list) n += std::max(0, b.owed);
     return n;
 }
 
 void CoinFlyManager::SettleBursts() {
     // Take the list first: the callbacks may start new bursts.
     std::vector<Burst> bursts;
-    bursts.swap(mBursts);
+    bursts.swap(mBursts.list);
     for (auto& b : bursts) {
         for (auto& img : b.images)
             if (img) Recycle(img.Get());
@@ -220,5 +224,5 @@ void CoinFlyManager::InternalOwnerDeactivated() {
 void CoinFlyManager::OnDestroy() {
     // Routines are already stopped here. An engine reset outside a frame drops everything silently.
     if (engine::Engine::InFrame()) SettleBursts();
-    else mBursts.clear();
+    else mBursts.list.clear();
 }

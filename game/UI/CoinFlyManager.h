@@ -72,6 +72,13 @@ private:
     void Arrive(int burstId, engine::Image* img);
     void SettleBursts();
 
-    std::vector<Burst> mBursts;
+    // A copied manager starts with no coins in flight: the bursts belong to the original's routines.
+    struct Bursts {
+        std::vector<Burst> list;
+        Bursts() = default;
+        Bursts(const Bursts&) {}
+        Bursts& operator=(const Bursts&) { return *this; }
+    };
+    Bursts mBursts;
     int mNextBurstId = 1;
 };
