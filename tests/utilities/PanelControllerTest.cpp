@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "PanelTestUtil.h"
 
@@ -281,4 +282,54 @@ TEST_F(PanelTest, TransitionHelperSetsEndPositions) {
     a->CanvasGroup()->SetAlpha(0.2f);
     fx.Fade(0.0f, 0.5f, 1.0f);
     EXPECT_FLOAT_EQ(a->CanvasGroup()->alpha(), 1.0f);
+}
+
+TEST_F(PanelTest, ShowBetweenDeactivationAndHideEndCancelsTheHide) {
+    PanelController* a = MakePanel("A");
+    a->Show();
+    Steps(2);
+    bool hidden = false;
+    a->Hide([&] { hidden = true; });
+    ASSERT_TRUE(StepUntil([&] { return !Visible(a); }));
+    a->Show();
+    Steps(5);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(log.Find("A didHide"), nullptr);
+    EXPECT_TRUE(Visible(a));
+    EXPECT_TRUE(a->IsShowing());
+}
+
+TEST_F(PanelTest, ParentHideDoesNotHangOnAChildShownAgain) {
+    PanelController* a = MakePanel("A");
+    a->Show();
+    Steps(2);
+    PanelController* child = MakePanel("Child", a->transform());
+    a->PushPanelToTop(child);
+    Steps(2);
+    a->Hide();
+    // The parent pops the child and starts its hide; the child is then deactivated and shown again
+    // right away by someone else, which cancels its hide.
+    ASSERT_TRUE(StepUntil([&] { return a->StackCount() == 0; }));
+    ASSERT_TRUE(StepUntil([&] { return !Visible(child); }));
+    child->Show();
+    ASSERT_TRUE(StepUntil([&] { return !Visible(a); }, 20));
+}
+
+TEST_F(PanelTest, CachedCanvasComponentsAndEditorValidation) {
+    PanelController* a = MakePanel("A");
+    engine::CanvasGroup* group = a->CanvasGroup();
+    EXPECT_EQ(a->CanvasGroup(), group);
+    EXPECT_EQ(a->gameObject()->GetComponents<engine::CanvasGroup>().size(), 1u);
+    engine::Canvas* canvas = a->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(a->gameObject()->GetComponent<engine::GraphicRaycaster>(), nullptr);
+
+    PanelController* b = MakePanel("B");
+    b->OnValidate();
+    EXPECT_NE(b->gameObject()->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_NE(b->gameObject()->GetComponent<engine::GraphicRaycaster>(), nullptr);
+    PanelController* c = MakePanel("C");
+    c->nested = false;
+    c->OnValidate();
+    EXPECT_EQ(c->gameObject()->GetComponent<engine::Canvas>(), nullptr);
 }

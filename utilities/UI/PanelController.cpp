@@ -169,9 +169,10 @@ engine::Routine PanelController::HideRoutine(std::shared_ptr<PanelController> se
         if (self->TakeTopLive() != nullptr) co_await engine::NextFrame();
     }
     if (PanelController* child = lastChild.Get(); child != nullptr && child->gameObject()->activeSelf()) {
+        // A child shown again in the middle of its hide stops that hide; do not wait for it forever.
         co_await engine::WaitUntil([lastChild]() {
             const PanelController* c = lastChild.Get();
-            return c == nullptr || !c->gameObject()->activeSelf();
+            return c == nullptr || !c->gameObject()->activeSelf() || !c->waitHide.IsRunning();
         });
     }
     if (self->IsDestroyed()) {
