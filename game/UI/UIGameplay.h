@@ -58,8 +58,8 @@ public:
     // Removes the ten listeners; takes the place of the panel's own disable reset.
     void OnDisable() override;
     void Start() override;
-    // Its own Init, not the panel's; nothing calls it.
-    void Init();
+    // Empty, like the panel's; the game never calls it.
+    void Init() override;
 
     // Written by the drill each moving frame.
     void UpdateTextSpeed(float speed, float speedMax);
