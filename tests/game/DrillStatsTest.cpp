@@ -109,3 +109,47 @@ TEST_F(DrillStatsTest, SavedProgressDefaultsAndCaching) {
 }
 
 }  // namespace
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderSettings.h"
+#include "game/Player/DrillDetection.h"
+
+namespace {
+
+TEST_F(DrillStatsTest, LevelStartSwitchesTheFogOn) {
+    engine::RenderSettings::SetFog(false);
+    {
+        engine::BuildScope scope;
+        engine::GameObject::Create("Game")->AddComponent<GameController>();
+    }
+    Steps(1);
+    EXPECT_TRUE(engine::RenderSettings::fog());
+}
+
+TEST_F(DrillStatsTest, DrillDetectionLogsWhatTheBitTouches) {
+    DrillDetection* debug = nullptr;
+    engine::NearbyHitDetector* detector = nullptr;
+    engine::GameObject* rock = nullptr;
+    {
+        engine::BuildScope scope;
+        auto* go = engine::GameObject::Create("Bit");
+        detector = go->AddComponent<engine::NearbyHitDetector>();
+        debug = go->AddComponent<DrillDetection>();
+        debug->detector = detector;
+        rock = engine::GameObject::Create("Rock");
+    }
+    engine::LogCapture log;
+    debug->Deb();
+    engine::PaintHit hit;
+    hit.gameObject = rock;
+    debug->HandleHit(hit);
+    detector->ReportHit(hit);
+    debug->Deb();
+    auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].text, "Mũi khoan đang chạm vào:");
+    EXPECT_EQ(entries[1].text, "Mũi khoan đang chạm vào: Rock");
+    EXPECT_EQ(entries[2].text, "Mũi khoan đang chạm vào:" + hit.ToString());
+}
+
+}  // namespace
