@@ -1,0 +1,284 @@
+#include <filesystem>
+#include <fstream>
+
+#include "Data_TestUtil.h"
+#include "engine/base/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/text/Encoding.h"
+#include "utilities/Common/BinarySaver.h"
+#include "utilities/Common/Encryption.h"
+#include "utilities/Data/DataSaver.h"
+
+using namespace Utilities::Pattern::Data;
+using Utilities::AntiCheat::Encryption;
+using Utilities::Pattern::DataBasic::BinarySaver;
+
+// ---- text encoder ----
+
+TEST(Data_Encryption, RoundTripsWithBuiltInAndShortKeys) {
+    Encryption builtIn;
+    Encryption one(std::vector<uint8_t>{0x5A});
+    const std::string long_text(700, 'q');
+    for (const std::string& t : {std::string(), std::string("hello"), std::string("h\xC3\xA9llo \xE2\x82\xAC"), long_text}) {
+        EXPECT_EQ(builtIn.Decrypt(builtIn.Encrypt(t)), t);
+        EXPECT_EQ(one.Decrypt(one.Encrypt(t)), t);
+    }
+    EXPECT_EQ(Encryption::BuiltInKey().size(), 255u);
+    EXPECT_NE(builtIn.Encrypt("hello"), engine::Base64Encode(std::string_view("hello")));
+}
+
+TEST(Data_Encryption, EmptyKeyIsPlainBase64AndBadBase64Throws) {
+    Encryption none(std::vector<uint8_t>{});
+    EXPECT_EQ(none.Encrypt("abc"), "YWJj");
+    EXPECT_THROW(none.Decrypt("not base64!"), std::invalid_argument);
+}
+
+TEST(Data_Encryption, MixingByteChangesAtEveryPassOverTheKey) {
+    const std::vector<uint8_t> key{1, 2, 4};
+    const std::vector<uint8_t> out = Encryption::XOR(std::vector<uint8_t>(8, 0), key);
+    // Pass 0: key only; pass 1: key XOR key[1]; pass 2: key XOR key[2].
+    EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 4, 1 ^ 2, 2 ^ 2, 4 ^ 2, 1 ^ 4, 2 ^ 4}));
+    EXPECT_EQ(Encryption::XOR(out, key), std::vector<uint8_t>(8, 0));
+}
+
+// ---- .sav files ----
+
+TEST_F(DataTest, BinarySaverRoundTripsAndOverwrites) {
+    EXPECT_EQ(BinarySaver::LoadBinary("never"), "");
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "never.sav"));
+    BinarySaver::SaveBinary("first", "slot");
+    BinarySaver::SaveBinary("second \xE2\x82\xAC", "slot");
+    EXPECT_EQ(BinarySaver::LoadBinary("slot"), "second \xE2\x82\xAC");
+    BinarySaver::DeleteFile("slot");
+    BinarySaver::DeleteFile("slot");
+    EXPECT_EQ(BinarySaver::LoadBinary("slot"), "");
+}
+
+TEST_F(DataTest, BinarySaverWritesTheClassRecordAndRefusesOtherFiles) {
+    const std::vector<uint8_t> bytes = BinarySaver::Serialize(BinarySaver::DataWrap("x"));
+    ASSERT_GE(bytes.size(), 17u);
+    EXPECT_EQ(bytes[0], 0);   // header
+    EXPECT_EQ(bytes[17], 12); // library record
+    EXPECT_EQ(bytes.back(), 11);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Utilities.Pattern.DataBasic.BinarySaver+DataWrap"), std::string::npos);
+
+    std::vector<uint8_t> other = bytes;
+    other[text.find("DataWrap")] = 'X';
+    EXPECT_FALSE(BinarySaver::Deserialize(other).has_value());
+    EXPECT_FALSE(BinarySaver::Deserialize(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)).has_value());
+    std::ofstream(mFolder / "junk.sav") << "junk";
+    EXPECT_THROW(BinarySaver::LoadBinary("junk"), std::runtime_error);
+    EXPECT_THROW(BinarySaver::SaveBinary("x", "../escape"), std::invalid_argument);
+}
+
+// ---- savers ----
+
+TEST_F(DataTest, FreshSaverIsEmptyAndFirstSaveWritesOneEntry) {
+    engine::LogCapture log;
+    auto saver = DataSaverContainer::CreateSaver("s1", nullptr, true);
+    ASSERT_TRUE(saver);
+    EXPECT_TRUE(saver->dataList.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "KeyValue"));
+    saver->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s1", "none"), "none");
+    saver->Set("1.0", "7");
+    saver->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s1"), R"([{"k":"1.0","v":"7"}])");
+}
+
+TEST_F(DataTest, SetGetByKeyAndIndex) {
+    auto saver = DataSaverContainer::CreateSaver("s", nullptr, false);
+    EXPECT_EQ(saver->Set("a", "1"), 0);
+    EXPECT_EQ(saver->Set("b", "2"), 1);
+    EXPECT_EQ(saver->Set("c", "3"), 2);
+    EXPECT_EQ(saver->Set("b", "20"), 1);
+    int index = 99;
+    EXPECT_EQ(saver->Get("b", index), "20");
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(saver->Get("zz", index).has_value());
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(saver->Get(2), "3");
+    EXPECT_FALSE(saver->Get(5).has_value());
+    EXPECT_FALSE(saver->Get(-1).has_value());
+    saver->Set(0, "10");
+    EXPECT_EQ(saver->Get(0), "10");
+    EXPECT_THROW(saver->Set(3, "x"), std::out_of_range);
+    EXPECT_THROW(saver->Set(-1, "x"), std::out_of_range);
+
+    saver->Set("t", " TRUE ");
+    saver->Set("f", "nope");
+    EXPECT_TRUE(saver->GetBoolean("t", index, false));
+    EXPECT_TRUE(saver->GetBoolean("f", index, true));
+    EXPECT_FALSE(saver->GetBoolean("missing", index, false));
+}
+
+TEST_F(DataTest, EncryptedSaverStoresPlainKeysAndEncodedValues) {
+    auto enc = std::make_shared<Encryption>();
+    auto saver = DataSaverContainer::CreateSaver("enc", enc, false);
+    saver->Set("1.2", "secret");
+    saver->Save(false);
+    const std::string stored = engine::PlayerPrefs::GetString("enc");
+    EXPECT_NE(stored.find("\"k\":\"1.2\""), std::string::npos);
+    EXPECT_EQ(stored.find("secret"), std::string::npos);
+    Restart();
+    auto again = DataSaverContainer::CreateSaver("enc", enc, false);
+    int index = -1;
+    EXPECT_EQ(again->Get("1.2", index), "secret");
+}
+
+TEST_F(DataTest, RemoveKeysRemovesHighestFirstAndReordersTheCallersList) {
+    auto saver = DataSaverContainer::CreateSaver("s", nullptr, false);
+    for (const char* k : {"0", "1", "2", "3", "4", "5"}) saver->Set(k, k);
+    saver->Save(false);
+    std::vector<int> indexes{1, 4, 2};
+    saver->RemoveKeys(indexes);
+    EXPECT_EQ(indexes, (std::vector<int>{4, 2, 1}));
+    ASSERT_EQ(saver->dataList.size(), 3u);
+    EXPECT_EQ(saver->dataList[0].k, "0");
+    EXPECT_EQ(saver->dataList[1].k, "3");
+    EXPECT_EQ(saver->dataList[2].k, "5");
+    EXPECT_TRUE(saver->IsChanged());
+
+    std::vector<int> repeated{1, 1, 7};
+    saver->RemoveKeys(repeated);
+    ASSERT_EQ(saver->dataList.size(), 2u);
+    EXPECT_EQ(saver->dataList[1].k, "5");
+
+    saver->Remove("nothing");
+    saver->Remove("0");
+    EXPECT_EQ(saver->dataList.size(), 1u);
+}
+
+TEST_F(DataTest, SaveWritesOnlyWhenChangedUnlessForced) {
+    auto saver = DataSaverContainer::CreateSaver("s", nullptr, false);
+    saver->Set("1", "a");
+    saver->Save(false);
+    engine::PlayerPrefs::SetString("s", "tampered");
+    saver->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s"), "tampered");
+    saver->Save(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s"), R"([{"k":"1","v":"a"}])");
+    saver->RemoveAll();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s"), "[]");
+}
+
+TEST_F(DataTest, SaverIndexKeepsFirstStoredOrderWithoutDuplicates) {
+    DataSaverContainer::CreateSaver("a");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey()), "a");
+    DataSaverContainer::CreateSaver("b");
+    DataSaverContainer::RemoveSaverKey("a");
+    DataSaverContainer::CreateSaver("a");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey()), "a:b");
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys(), (std::vector<std::string>{"a", "b"}));
+    DataSaverContainer::CreateSaver("unlisted", nullptr, false);
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys().size(), 2u);
+}
+
+TEST_F(DataTest, CreatingASaverTwiceLogsAndKeepsTheFirst) {
+    auto first = DataSaverContainer::CreateSaver("dup");
+    engine::LogCapture log;
+    EXPECT_EQ(DataSaverContainer::CreateSaver("dup"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Saver dup Existed"));
+    EXPECT_EQ(DataSaverContainer::GetSaver("dup"), first);
+
+    auto other = std::make_shared<DataSaver>("tmp", nullptr);
+    DataSaverContainer::ReplaceSaver("dup", other);
+    EXPECT_EQ(DataSaverContainer::GetSaver("dup"), other);
+    EXPECT_EQ(other->idString, "dup");
+}
+
+TEST(Data_KeyOrder, ComparesPiecesAsIntegers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    for (const Case& c : {Case{"1.9", "1.10", -1}, Case{"2.0", "1.9.9", 1}, Case{"1.2", "1.2.5", 0},
+                          Case{"3", "3", 0}, Case{"-1.0", "0.0", -1}}) {
+        EXPECT_EQ(KeyValue(c.a, "").CompareTo(KeyValue(c.b, "")), c.expected) << c.a << " vs " << c.b;
+    }
+    EXPECT_THROW(KeyValue("1.x", "").CompareTo(KeyValue("1.2", "")), std::invalid_argument);
+}
+
+TEST_F(DataTest, CurrentDataIsInKeyOrderAndSlotsStay) {
+    auto saver = DataSaverContainer::CreateSaver("s", nullptr, false);
+    saver->Set("1.10", "c");
+    saver->Set("1.9", "b");
+    saver->Set("0.5", "a");
+    EXPECT_EQ(saver->GetCurrentData(), R"([{"k":"0.5","v":"a"},{"k":"1.9","v":"b"},{"k":"1.10","v":"c"}])");
+    EXPECT_EQ(saver->Get(0), "c");
+    EXPECT_EQ(saver->Get(2), "a");
+}
+
+TEST_F(DataTest, ImportWritesTheBackEndOnlyAndLogsEachStore) {
+    auto live = DataSaverContainer::CreateSaver("s1");
+    live->Set("1", "kept");
+    engine::LogCapture log;
+    DataSaverContainer::ImportData(R"([{"k":"s1","v":"[]"},{"k":"s2","v":"[{\"k\":\"0\",\"v\":\"x\"}]"}])");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s1"), "[]");
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Restored s1\n[]"));
+    EXPECT_EQ(live->dataList.size(), 1u);
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys(), (std::vector<std::string>{"s1"}));
+    auto list = DataSaverContainer::GetAllDataKeyValues("s2");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->at(0).v, "x");
+
+    log.Clear();
+    DataSaverContainer::ImportData("not json");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "KeyValue"));
+    EXPECT_FALSE(log.Contains(engine::LogType::Log, "Restored"));
+}
+
+TEST_F(DataTest, BackupAndRestoreRoundTripEveryIndexedStore) {
+    auto a = DataSaverContainer::CreateSaver("a");
+    auto b = DataSaverContainer::CreateSaver("b");
+    a->Set("0", "one");
+    a->Save(false);
+    b->Set("1", "two");
+    b->Save(false);
+    const std::string path = (mFolder / "backup.txt").string();
+    DataSaverContainer::BackupData(path);
+    std::string file;
+    {
+        std::ifstream in(path);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(file, DataSaverContainer::GetAllData() + "\n");
+    EXPECT_EQ(DataSaverContainer::GetAllData(),
+              R"([{"k":"a","v":"[{\"k\":\"0\",\"v\":\"one\"}]"},{"k":"b","v":"[{\"k\":\"1\",\"v\":\"two\"}]"}])");
+
+    engine::PlayerPrefs::SetString("a", "[]");
+    engine::PlayerPrefs::SetString("b", "[]");
+    DataSaverContainer::RestoreData(path);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("a"), R"([{"k":"0","v":"one"}])");
+    auto all = DataSaverContainer::GetAllDataKeyValues();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].first, "b");
+    EXPECT_THROW(DataSaverContainer::RestoreData((mFolder / "missing.txt").string()), std::runtime_error);
+}
+
+TEST_F(DataTest, DeleteAllEmptiesLiveStoresAndKeepsTheIndex) {
+    auto a = DataSaverContainer::CreateSaver("a");
+    a->Set("0", "x");
+    a->Save(false);
+    DataSaverContainer::CreateSaver("b");
+    DataSaverContainer::DeleteAll();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("a"), "[]");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("b"), "[]");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey()), "a:b");
+    EXPECT_TRUE(DataSaverContainer::GetSaver("a"));
+}
+
+TEST_F(DataTest, LogDataDumpsEachStoreOrSaysNoData) {
+    {
+        engine::LogCapture log;
+        DataSaverContainer::LogData();
+        EXPECT_TRUE(log.Contains(engine::LogType::Log, "No Data"));
+    }
+    auto a = DataSaverContainer::CreateSaver("a");
+    a->Save(true);
+    engine::LogCapture log;
+    DataSaverContainer::LogData();
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Key a: []"));
+}

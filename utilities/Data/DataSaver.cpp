@@ -1,0 +1,298 @@
+#include "utilities/Data/DataSaver.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/text/NumberParse.h"
+#include "engine/text/StringUtil.h"
+#include "utilities/Common/BinarySaver.h"
+#include "utilities/Common/JsonHelper.h"
+
+namespace Utilities::Pattern::Data {
+
+using Utilities::Common::JsonHelper;
+using Utilities::Pattern::DataBasic::BinarySaver;
+
+namespace {
+
+int ParsePiece(const std::string& piece) {
+    int v = 0;
+    if (!engine::TryParseInt(piece, v)) throw std::invalid_argument("Input string was not in a correct format.");
+    return v;
+}
+
+// The key order is not a strict weak ordering (1.2 equals both 1.2.5 and 1.2.6), which the standard
+// sorts do not allow; a plain merge sort is well defined for any comparison.
+void MergeSort(std::vector<KeyValue>& items) {
+    if (items.size() < 2) return;
+    std::vector<KeyValue> buffer(items.size());
+    for (size_t width = 1; width < items.size(); width *= 2) {
+        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
+            const size_t mid = std::min(lo + width, items.size());
+            const size_t hi = std::min(lo + 2 * width, items.size());
+            size_t a = lo, b = mid, o = lo;
+            while (a < mid && b < hi) buffer[o++] = items[b].CompareTo(items[a]) < 0 ? items[b++] : items[a++];
+            while (a < mid) buffer[o++] = items[a++];
+            while (b < hi) buffer[o++] = items[b++];
+        }
+        items.swap(buffer);
+    }
+}
+
+}  // namespace
+
+int KeyValue::CompareTo(const KeyValue& other) const {
+    const std::vector<std::string> mine = engine::Split(k, '.');
+    const std::vector<std::string> theirs = engine::Split(other.k, '.');
+    const size_t n = std::min(mine.size(), theirs.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int a = ParsePiece(mine[i]);
+        const int b = ParsePiece(theirs[i]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+// ---- DataSaver ----
+
+DataSaver::DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pEncryption)
+    : encryption(std::move(pEncryption)), idString(std::move(pSaverIdString)) {
+    mIsEncrypt = encryption != nullptr;
+    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
+    if (list) dataList = std::move(*list);
+}
+
+std::string DataSaver::Encrypt(const std::string& value) {
+    return mIsEncrypt ? encryption->Encrypt(value) : value;
+}
+
+std::string DataSaver::Decrypt(const std::string& encryptStr) {
+    return mIsEncrypt ? encryption->Decrypt(encryptStr) : encryptStr;
+}
+
+int DataSaver::Set(const std::string& pKey, const std::string& pValue) {
+    std::string value = Encrypt(pValue);
+    mIsChanged = true;
+    for (size_t i = 0; i < dataList.size(); ++i) {
+        if (dataList[i].k == pKey) {
+            dataList[i].v = std::move(value);
+            return static_cast<int>(i);
+        }
+    }
+    dataList.emplace_back(pKey, std::move(value));
+    return static_cast<int>(dataList.size() - 1);
+}
+
+void DataSaver::Set(int pIndex, const std::string& pValue) {
+    if (pIndex < 0 || pIndex >= static_cast<int>(dataList.size()))
+        throw std::out_of_range("Index " + std::to_string(pIndex) + " is out of range of saver " + idString);
+    dataList[static_cast<size_t>(pIndex)].v = Encrypt(pValue);
+    mIsChanged = true;
+}
+
+std::optional<std::string> DataSaver::Get(const std::string& pKey, int& pIndex) {
+    for (size_t i = 0; i < dataList.size(); ++i) {
+        if (dataList[i].k == pKey) {
+            pIndex = static_cast<int>(i);
+            return Decrypt(dataList[i].v);
+        }
+    }
+    pIndex = -1;
+    return std::nullopt;
+}
+
+std::optional<std::string> DataSaver::Get(int pIndex) {
+    if (pIndex < 0 || pIndex >= static_cast<int>(dataList.size())) return std::nullopt;
+    return Decrypt(dataList[static_cast<size_t>(pIndex)].v);
+}
+
+bool DataSaver::GetBoolean(const std::string& pKey, int& pIndex, bool pDefaultValue) {
+    std::optional<std::string> text = Get(pKey, pIndex);
+    bool value = false;
+    if (text && engine::TryParseBool(*text, value)) return value;
+    return pDefaultValue;
+}
+
+void DataSaver::Remove(const std::string& pKey) {
+    auto it = std::find_if(dataList.begin(), dataList.end(), [&](const KeyValue& e) { return e.k == pKey; });
+    if (it == dataList.end()) return;
+    dataList.erase(it);
+    mIsChanged = true;
+}
+
+void DataSaver::RemoveKeys(std::vector<int>& pCleanableKeys) {
+    std::sort(pCleanableKeys.begin(), pCleanableKeys.end(), [](int a, int b) { return a > b; });
+    int previous = -1;
+    for (size_t i = 0; i < pCleanableKeys.size(); ++i) {
+        const int index = pCleanableKeys[i];
+        // An index listed twice or outside the list is skipped rather than removing a wrong entry.
+        const bool repeated = i > 0 && index == previous;
+        previous = index;
+        if (repeated || index < 0 || index >= static_cast<int>(dataList.size())) continue;
+        dataList.erase(dataList.begin() + index);
+    }
+    mIsChanged = true;
+}
+
+void DataSaver::RemoveAll() {
+    dataList.clear();
+    Save(true);
+}
+
+void DataSaver::Save(bool pForce) {
+    if (!pForce && !mIsChanged) return;
+    DataSaverContainer::SetData(idString, JsonHelper::ListToJson(dataList));
+    mIsChanged = false;
+}
+
+std::string DataSaver::GetCurrentData() const {
+    std::vector<KeyValue> sorted = dataList;
+    MergeSort(sorted);
+    return JsonHelper::ListToJson(sorted);
+}
+
+std::string DataSaver::GetSavedData() const {
+    return DataSaverContainer::GetData(idString);
+}
+
+// ---- DataSaverContainer ----
+
+std::unordered_map<std::string, std::shared_ptr<DataSaver>>& DataSaverContainer::savers() {
+    static std::unordered_map<std::string, std::shared_ptr<DataSaver>> registry;
+    return registry;
+}
+
+std::shared_ptr<DataSaver> DataSaverContainer::GetSaver(const std::string& pIdString) {
+    auto it = savers().find(pIdString);
+    return it == savers().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<DataSaver> DataSaverContainer::CreateSaver(const std::string& pIdString,
+                                                           std::shared_ptr<IEncryption> pEncryption,
+                                                           bool storeSaverKey) {
+    if (savers().count(pIdString)) {
+        engine::Debug::LogError("Saver " + pIdString + " Existed");
+        return nullptr;
+    }
+    auto saver = std::make_shared<DataSaver>(pIdString, std::move(pEncryption));
+    if (storeSaverKey) StoreSaverKey(pIdString);
+    savers()[pIdString] = saver;
+    return saver;
+}
+
+void DataSaverContainer::StoreSaverKey(const std::string& pSaverKey) {
+    const std::string index = engine::PlayerPrefs::GetString(NOTHING, "");
+    for (const std::string& piece : engine::Split(index, ':'))
+        if (piece == pSaverKey) return;
+    engine::PlayerPrefs::SetString(NOTHING, index.empty() ? pSaverKey : index + ":" + pSaverKey);
+    engine::PlayerPrefs::Save();
+}
+
+void DataSaverContainer::RemoveSaverKey(const std::string& pKey) {
+    savers().erase(pKey);
+    engine::PlayerPrefs::DeleteKey(pKey);
+}
+
+void DataSaverContainer::ReplaceSaver(const std::string& pKey, std::shared_ptr<DataSaver> dataSaver) {
+    if (!dataSaver) {
+        engine::Debug::LogError("No saver given to replace " + pKey);
+        return;
+    }
+    dataSaver->idString = pKey;
+    savers()[pKey] = std::move(dataSaver);
+}
+
+std::vector<std::string> DataSaverContainer::GetSaverKeys() {
+    const std::string index = engine::PlayerPrefs::GetString(NOTHING, "");
+    if (index.empty()) return {};
+    return engine::Split(index, ':');
+}
+
+std::string DataSaverContainer::GetData(const std::string& pSaverKey) {
+    std::string data;
+    if constexpr (USE_PLAYERPREFS) data = engine::PlayerPrefs::GetString(pSaverKey, "");
+    if constexpr (USE_BINARY) data = BinarySaver::LoadBinary(pSaverKey);
+    return data;
+}
+
+void DataSaverContainer::SetData(const std::string& pSaverKey, const std::string& pData) {
+    if constexpr (USE_PLAYERPREFS) {
+        engine::PlayerPrefs::SetString(pSaverKey, pData);
+        engine::PlayerPrefs::Save();
+    }
+    if constexpr (USE_BINARY) BinarySaver::SaveBinary(pData, pSaverKey);
+}
+
+std::string DataSaverContainer::GetAllData() {
+    std::vector<KeyValue> all;
+    for (const std::string& id : GetSaverKeys())
+        if (!id.empty()) all.emplace_back(id, GetData(id));
+    return JsonHelper::ListToJson(all);
+}
+
+std::optional<std::vector<KeyValue>> DataSaverContainer::GetAllDataKeyValues(const std::string& pSaverKey) {
+    return JsonHelper::GetJsonList<KeyValue>(GetData(pSaverKey));
+}
+
+std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> DataSaverContainer::GetAllDataKeyValues() {
+    std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> all;
+    for (const std::string& id : GetSaverKeys()) {
+        if (id.empty()) continue;
+        // An id listed twice in a hand-edited index keeps its first place.
+        bool seen = false;
+        for (const auto& entry : all) seen = seen || entry.first == id;
+        if (!seen) all.emplace_back(id, GetAllDataKeyValues(id));
+    }
+    return all;
+}
+
+void DataSaverContainer::ImportData(const std::string& pJsonData) {
+    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(pJsonData);
+    if (!list) return;
+    for (const KeyValue& entry : *list) {
+        if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::SetString(entry.k, entry.v);
+        if constexpr (USE_BINARY) {
+            try {
+                BinarySaver::SaveBinary(entry.v, entry.k);
+            } catch (const std::exception& e) {
+                engine::Debug::LogError(e.what());
+            }
+        }
+        engine::Debug::Log(engine::StringFormat("Restored {0}\n{1}", entry.k, entry.v));
+    }
+    if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::Save();
+}
+
+void DataSaverContainer::BackupData(const std::string& pFilePath) {
+    const std::string data = GetAllData();
+    if (!engine::WriteAllTextAtomic(pFilePath, data + "\n"))
+        throw std::runtime_error("Could not write the backup file " + pFilePath);
+    engine::Debug::Log("Backup Success full\n" + data);
+}
+
+void DataSaverContainer::RestoreData(const std::string& pFilePath) {
+    std::string text;
+    if (!engine::ReadAllText(pFilePath, text)) throw std::runtime_error("Could not read the backup file " + pFilePath);
+    if (!text.empty()) ImportData(text);
+}
+
+void DataSaverContainer::DeleteAll() {
+    // Always in play here: there is no editor mode, so every live saver is emptied and written.
+    for (auto& [id, saver] : savers()) saver->RemoveAll();
+}
+
+void DataSaverContainer::LogData() {
+    bool any = false;
+    for (const std::string& id : GetSaverKeys()) {
+        if (id.empty()) continue;
+        engine::Debug::Log(engine::StringFormat("Key {0}: {1}", id, GetData(id)));
+        any = true;
+    }
+    if (!any) engine::Debug::Log("No Data");
+}
+
+}  // namespace Utilities::Pattern::Data

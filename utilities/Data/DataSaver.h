@@ -1,0 +1,108 @@
+#pragma once
+// Savers of the saved-data framework: each holds the key-value entries of one named store in memory and
+// writes them as one JSON array text under the store's id; the container is the registry of savers and
+// the storage back-end (preference store, optionally ".sav" files), with the saver-id index, backup,
+// restore, import and a diagnostic dump.
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/text/Json.h"
+#include "utilities/Common/Encryption.h"
+
+namespace Utilities::Pattern::Data {
+
+using Utilities::AntiCheat::IEncryption;
+
+struct KeyValue {
+    std::string k;
+    std::string v;
+
+    KeyValue() = default;
+    KeyValue(std::string pKey, std::string pValue) : k(std::move(pKey)), v(std::move(pValue)) {}
+
+    // Dotted keys compared piece by piece as integers; a key that runs out first compares equal.
+    // A piece that is not a decimal number throws std::invalid_argument.
+    int CompareTo(const KeyValue& other) const;
+    bool operator==(const KeyValue&) const = default;
+};
+ENGINE_JSON_FIELDS(KeyValue, k, v)
+
+class DataSaver {
+public:
+    static constexpr bool ENCRYPT_KEY = false;
+
+    std::shared_ptr<IEncryption> encryption;
+    std::string idString;
+    std::vector<KeyValue> dataList;
+
+    // Loads the store's text from the back-end; an unreadable or missing text gives an empty list.
+    DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pEncryption);
+
+    // The entry's slot index (a new entry is appended).
+    int Set(const std::string& pKey, const std::string& pValue);
+    // An index outside the list throws std::out_of_range.
+    void Set(int pIndex, const std::string& pValue);
+    std::optional<std::string> Get(const std::string& pKey, int& pIndex);
+    std::optional<std::string> Get(int pIndex);
+    bool GetBoolean(const std::string& pKey, int& pIndex, bool pDefaultValue);
+    void Remove(const std::string& pKey);
+    // Sorts the given indexes from highest to lowest (in place) and removes those entries.
+    void RemoveKeys(std::vector<int>& pCleanableKeys);
+    void RemoveAll();
+    void Save(bool pForce);
+    // The entries as a JSON array in key order; the slot order is left as it is.
+    std::string GetCurrentData() const;
+    std::string GetSavedData() const;
+
+    bool IsChanged() const { return mIsChanged; }
+
+private:
+    std::string Encrypt(const std::string& value);
+    std::string Decrypt(const std::string& encryptStr);
+
+    bool mIsChanged = false;
+    bool mIsEncrypt = false;
+};
+
+class DataSaverContainer {
+public:
+    static constexpr bool USE_PLAYERPREFS = true;
+    static constexpr bool USE_BINARY = false;
+
+    // The registry of live savers.
+    static std::unordered_map<std::string, std::shared_ptr<DataSaver>>& savers();
+
+    static std::shared_ptr<DataSaver> GetSaver(const std::string& pIdString);
+    // Null (and the error "Saver <id> Existed") when the id is registered already.
+    static std::shared_ptr<DataSaver> CreateSaver(const std::string& pIdString,
+                                                  std::shared_ptr<IEncryption> pEncryption = nullptr,
+                                                  bool storeSaverKey = true);
+    static void RemoveSaverKey(const std::string& pKey);
+    static void ReplaceSaver(const std::string& pKey, std::shared_ptr<DataSaver> dataSaver);
+    static std::vector<std::string> GetSaverKeys();
+    static std::string GetData(const std::string& pSaverKey);
+    static void SetData(const std::string& pSaverKey, const std::string& pData);
+    static std::string GetAllData();
+    static std::optional<std::vector<KeyValue>> GetAllDataKeyValues(const std::string& pSaverKey);
+    // Every non-empty indexed id, in index order, with its parsed list (none where unreadable).
+    static std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> GetAllDataKeyValues();
+    static void ImportData(const std::string& pJsonData);
+    // File failures throw std::runtime_error.
+    static void BackupData(const std::string& pFilePath);
+    static void RestoreData(const std::string& pFilePath);
+    static void DeleteAll();
+    static void LogData();
+
+    // The preference key of the saver-id index.
+    static const char* IndexKey() { return NOTHING; }
+
+private:
+    static constexpr const char* NOTHING = "6597123654782136";
+    static void StoreSaverKey(const std::string& pSaverKey);
+};
+
+}  // namespace Utilities::Pattern::Data
