@@ -1,5 +1,6 @@
 #include "game/Base/Vfx.h"
 
+#include "utilities/Common/ComponentExtension.h"
 #include "zedad/Core/Ez.h"
 
 namespace Vedeva {
@@ -36,8 +37,6 @@ void Vfx::Update() {
     }
 }
 
-void Vfx::Deactivate() {
-    if (engine::GameObject* go = gameObjectOrNull()) go->SetActive(false);
-}
+void Vfx::Deactivate() { Utilities::Common::ComponentExtension::SetActive(this, false); }
 
 }  // namespace Vedeva

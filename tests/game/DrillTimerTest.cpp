@@ -99,6 +99,18 @@ TEST_F(DrillTimerTest, ThrowingActionsAreLoggedWithTheirTextsAndOtherTimersGoOn)
     EXPECT_EQ(ticks, 25);
 }
 
+TEST_F(DrillTimerTest, ZeroLengthTimerEndsInTheNextPassWithAFullTick) {
+    std::vector<Tick> ticks;
+    bool done = false;
+    LogicGame::SetTime(0, [&] { done = true; }, [&](float f, float e) { ticks.push_back({f, e}); }, 0.1f);
+    EXPECT_FALSE(done);
+    Steps(1);
+    EXPECT_TRUE(done);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].fraction, 1.0f);
+    EXPECT_EQ(ticks[0].elapsed, 0.0f);
+}
+
 TEST_F(DrillTimerTest, TimerOutlivesTheSceneAndItsActionFindsObjectsGone) {
     engine::GameObject* go = engine::GameObject::Create("Gone soon");
     engine::Ref<engine::GameObject> handle(go);
