@@ -1,8 +1,10 @@
 #include "utilities/Common/CameraHelper.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Utilities::Common {
 
@@ -44,6 +46,17 @@ bool CameraHelper::InsideOrthographicCamera(const engine::Camera* pCamera, const
 bool CameraHelper::InsideCamera(const Vector3& pPosition, const engine::Camera* pCamera, float ex, float ey) {
     Vector3 v = pCamera->WorldToViewportPoint(pPosition);
     return v.x >= -ex && v.x <= 1.0f + ex && v.y >= -ey && v.y <= 1.0f + ey && v.z > 0.0f;
+}
+
+Vector3 CameraHelper::WorldPointToCanvasPoint(const engine::Camera* camera, const Vector3& worldPos,
+                                              const engine::RectTransform* canvasRect) {
+    if (camera == nullptr || canvasRect == nullptr) {
+        engine::Debug::LogError("CameraHelper.WorldPointToCanvasPoint: missing camera or canvas");
+        return Vector3::Zero();
+    }
+    const Vector3 v = camera->WorldToViewportPoint(worldPos);
+    const Vector2 size = canvasRect->rect().size();
+    return {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f, 0.0f};
 }
 
 Vector3 CameraHelper::MousePointToWorldPoint(const engine::Camera* pCamera) {

@@ -5,6 +5,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace Utilities::Common {
 
 class CameraHelper {
@@ -17,6 +21,9 @@ public:
     static bool InsideOrthographicCamera(const engine::Camera* pCamera, const engine::Vector3& pWorldPosition);
     static bool InsideCamera(const engine::Vector3& pPosition, const engine::Camera* pCamera, float pExtXRatio,
                              float pExtYRatio);
+    // The camera's viewport point scaled to the canvas rectangle, centred on it; z 0.
+    static engine::Vector3 WorldPointToCanvasPoint(const engine::Camera* camera, const engine::Vector3& worldPos,
+                                                   const engine::RectTransform* canvasRect);
     static engine::Vector3 MousePointToWorldPoint(const engine::Camera* pCamera);
 
 private:

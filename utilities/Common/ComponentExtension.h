@@ -12,6 +12,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
+
 namespace Utilities::Common {
 
 class ComponentExtension {
@@ -20,6 +25,7 @@ public:
     // Failures (a missing target included) are logged as errors, never passed on.
     static void SetActive(engine::Component* target, bool value);
     static bool IsActive(engine::Component* target);
+    static void SetAlpha(engine::Image* img, float alpha);
     static void SetParent(engine::Component* target, engine::Transform* parent);
     // True for a stored template (an object of no loaded scene).
     static bool IsPrefab(const engine::GameObject* target);
@@ -107,6 +113,21 @@ public:
         pList = std::move(kept);
         return pList;
     }
+
+    // ---- sprite sizing of UI images ----
+    // W and H are the sprite's native pixel size. Each sizing sets the image's rectangle size and
+    // returns it; without a sprite nothing changes and the given value comes back in both components
+    // (the given size for `Sketch` and `SetNativeSize`).
+    static engine::Vector2 NativeSize(const engine::Sprite* pSrite);
+    // With `pNativeSizeIfBigger`, a result wider than the sprite falls back to the native size.
+    static engine::Vector2 SketchByWidth(engine::Image* pImage, float width, bool pNativeSizeIfBigger);
+    static engine::Vector2 SketchByHeight(engine::Image* pImage, float height, bool pNativeSizeIfBigger);
+    static engine::Vector2 SketchByFixedWidth(engine::Image* pImage, float pFixedWidth);
+    static engine::Vector2 SketchByFixedHeight(engine::Image* pImage, float pFixedHeight);
+    // Fits the sprite's aspect inside `size`.
+    static engine::Vector2 Sketch(engine::Image* pImage, const engine::Vector2& size, bool pNativeSizeIfBigger);
+    // The native size, scaled down to fit `pMaxSize` when both limits are set and one is exceeded.
+    static engine::Vector2 SetNativeSize(engine::Image* pImage, const engine::Vector2& pMaxSize);
 
     // ---- pools (nothing here activates a reused member) ----
     template <class T>

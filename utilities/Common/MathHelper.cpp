@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/text/NumberFormat.h"
 
 namespace Utilities::Common {
@@ -176,6 +177,21 @@ float MathHelper::DistanceToRectangle(const std::vector<Vector2>& pts, const Vec
     float best = std::numeric_limits<float>::max();
     for (size_t i = 0; i < 4; ++i) best = std::min(best, DistancePointToLineSegment(mousePos, pts[i], pts[(i + 1) % 4]));
     return best;
+}
+
+float MathHelper::DistanceToRectangle(const std::vector<Vector3>& worldPoints, const Vector2& mousePos,
+                                      const engine::Camera* camera) {
+    if (camera == nullptr) {
+        engine::Debug::LogError("MathHelper.DistanceToRectangle: no camera");
+        return 0.0f;
+    }
+    std::vector<Vector2> screen;
+    screen.reserve(worldPoints.size());
+    for (const Vector3& p : worldPoints) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        screen.emplace_back(s.x, s.y);
+    }
+    return DistanceToRectangle(screen, mousePos);
 }
 
 int MathHelper::VectorCompareXYZ(const Vector3& a, const Vector3& b) {

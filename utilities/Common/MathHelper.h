@@ -9,6 +9,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Utilities::Common {
 
 class MathHelper {
@@ -65,6 +69,9 @@ public:
                                             const engine::Vector2& b);
     // 0 inside the 4-corner polygon, else the distance to its nearest edge.
     static float DistanceToRectangle(const std::vector<engine::Vector2>& screenPoints, const engine::Vector2& mousePos);
+    // The same for world corners, taken to screen points with `camera`.
+    static float DistanceToRectangle(const std::vector<engine::Vector3>& worldPoints, const engine::Vector2& mousePos,
+                                     const engine::Camera* camera);
     static int VectorCompareXYZ(const engine::Vector3& value1, const engine::Vector3& value2);
     // Whether the angle's cosine is at least those of both limits (all in degrees).
     static bool InsideAngle(float angle, float minAngle, float maxAngle);

@@ -7,7 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
 #include "engine/text/NumberParse.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "zedad/Core/ManagerGame.h"
 
 namespace Zedad {
@@ -322,6 +325,51 @@ int Ez::EzBinarySearch(const std::vector<int>& list, int id) {
 }
 
 // ---- hierarchy ----
+
+namespace {
+// The transforms of active objects under `t` (itself included), depth first.
+void CollectActive(Transform* t, std::vector<Transform*>& out) {
+    if (!t->gameObject()->activeInHierarchy()) return;
+    out.push_back(t);
+    for (Transform* c : t->children()) CollectActive(c, out);
+}
+}  // namespace
+
+void Ez::UpdateRootBone(engine::SkinnedMeshRenderer* smr, Transform* root) {
+    if (smr == nullptr || smr->IsDestroyed() || root == nullptr || root->IsDestroyed()) {
+        engine::Debug::LogError("Ez.UpdateRootBone: missing mesh renderer or root");
+        return;
+    }
+    smr->SetRootBone(root);
+    std::vector<Transform*> found;
+    CollectActive(root, found);
+    std::vector<Transform*> bones = smr->bones();
+    for (Transform*& bone : bones) {
+        Transform* match = nullptr;
+        if (bone != nullptr) {
+            const std::string& name = bone->gameObject()->name();
+            for (Transform* t : found)
+                if (t->gameObject()->name() == name) {
+                    match = t;
+                    break;
+                }
+        }
+        bone = match;
+    }
+    smr->SetBones(bones);
+}
+
+void Ez::SetNativeSize(engine::Image* img, float mX, float mY) {
+    if (img == nullptr || img->IsDestroyed()) {
+        engine::Debug::LogError("Ez.SetNativeSize: no image");
+        return;
+    }
+    img->SetNativeSize();
+    engine::RectTransform* rt = img->rectTransform();
+    if (rt == nullptr) return;
+    const engine::Vector2 native = rt->sizeDelta();
+    rt->SetSizeDelta({std::min(mX, native.x), std::min(mY, native.y)});
+}
 
 void Ez::AddChildren(std::vector<engine::Ref<Transform>>& list, Transform* target) {
     if (target == nullptr) return;

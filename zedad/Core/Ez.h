@@ -22,6 +22,11 @@
 #include "zedad/Core/CoreGame.h"
 #include "zedad/Kit/IdComponent.h"
 
+namespace engine {
+class Image;
+class SkinnedMeshRenderer;
+}  // namespace engine
+
 namespace Zedad {
 
 class Ez {
@@ -73,6 +78,10 @@ public:
     static void RotateToY(engine::Transform* me, const engine::Vector3& from, const engine::Vector3& to, float d,
                           float turnRate);
     static void RotateToZ(engine::Transform* me, engine::Transform* target, float d, float turnRate);
+    // Rebinds a skinned mesh to the skeleton under `root` by bone names (unmatched bones become none).
+    static void UpdateRootBone(engine::SkinnedMeshRenderer* smr, engine::Transform* root);
+    // The image's native size, capped at (mX, mY).
+    static void SetNativeSize(engine::Image* img, float mX, float mY);
     static engine::Color GetColor(const engine::Vector4& v) { return {v.x / 255.0f, v.y / 255.0f, v.z / 255.0f, v.w}; }
 
     // ---- randomness ----
