@@ -1,0 +1,267 @@
+#include "app/lib/Runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/Autopilot.h"
+#include "app/lib/Trace.h"
+#include "content/Content.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/RecordedInput.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveGame.h"
+#include "game/DataSaveinGame.h"
+#include "game/GameController.h"
+#include "game/LevelFlow.h"
+#include "game/Player/StatDigger.h"
+#include "game/UI/PopupComplete.h"
+#include "game/UI/PopupLose.h"
+#include "game/UI/UIGameplay.h"
+
+namespace digger {
+
+namespace {
+
+constexpr const char* kLevelPrefix = "TunnelScene_Level_";
+
+// The level number of a level scene's name, or 0 for another scene.
+int LevelOfScene(const std::string& name) {
+    if (name.rfind(kLevelPrefix, 0) != 0) return 0;
+    const std::string digits = name.substr(std::char_traits<char>::length(kLevelPrefix));
+    if (digits.size() != 1 || digits[0] < '1' || digits[0] > '6') return 0;
+    return digits[0] - '0';
+}
+
+// The data folder must exist (or be creatable) and take a new file; a run never starts without it.
+bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        error = "the data folder '" + folder.string() + "' is not a folder";
+        return false;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        error = "cannot create the data folder '" + folder.string() + "'" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    const std::filesystem::path probe = folder / ".digger-write-check";
+    {
+        std::ofstream f(probe, std::ios::out | std::ios::trunc);
+        if (!f || !(f << "ok") || !f.flush()) {
+            error = "cannot write in the data folder '" + folder.string() + "'";
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+// Which popup is showing now: "PopupComplete", "PopupLose" or empty.
+std::string ShowingPopup() {
+    UIGameplay* hud = UIGameplay::Instance.Get();
+    if (hud == nullptr || hud->IsDestroyed()) return {};
+    if (PopupComplete* p = hud->popupComplete.Get(); p != nullptr && p->IsShowing()) return "PopupComplete";
+    if (PopupLose* p = hud->popupLose.Get(); p != nullptr && p->IsShowing()) return "PopupLose";
+    return {};
+}
+
+nlohmann::json RoundJson(const RoundReport& r) {
+    return {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
+            {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
+            {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
+}
+
+std::string Fixed(float v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+}  // namespace
+
+bool PlayGame(const Options& options, RunReport& report, std::string& error) {
+    report = RunReport{};
+
+    // Everything that can fail is checked before the saved progress is touched.
+    std::shared_ptr<engine::RecordedInput> script;
+    if (options.inputScript) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*options.inputScript, ec)) {
+            error = "cannot read the input script '" + *options.inputScript + "'";
+            return false;
+        }
+        engine::LogCapture quiet;
+        engine::RecordedInput::ParseResult parsed = engine::RecordedInput::Load(*options.inputScript);
+        if (!parsed.input) {
+            error = "cannot read the input script '" + *options.inputScript + "'";
+            return false;
+        }
+        if (!parsed.errors.empty()) {
+            const engine::InputParseError& first = parsed.errors.front();
+            error = "bad input script '" + *options.inputScript + "', line " + std::to_string(first.line) + ": " +
+                    first.message;
+            if (parsed.errors.size() > 1) error += " (and " + std::to_string(parsed.errors.size() - 1) + " more)";
+            return false;
+        }
+        script = parsed.input;
+    }
+    const std::filesystem::path folder =
+        options.dataFolder ? std::filesystem::absolute(*options.dataFolder) : engine::DataFolder::DefaultPath();
+    if (!CheckDataFolder(folder, error)) return false;
+    Trace trace;
+    if (options.tracePath && !trace.Open(*options.tracePath, error)) return false;
+
+    engine::DataFolder::SetPath(folder);
+    engine::Random::InitState(static_cast<int>(options.seed));
+    engine::Time::SetFixedDeltaTime(0.02f);
+    engine::MeshCollider::SetBoundsProvider([](const engine::GameObject& g) { return engine::MeshLocalBounds(g); });
+    content::RegisterBuiltInContent(options.seed);
+    trace.ListenToBus();
+    if (options.level) DataSaveinGame::SetLevelCurrent(*options.level);
+    if (script) engine::Input::SetSource(script);
+
+    Autopilot pilot(options.EffectiveAutopilot());
+    int activeHandle = 0;
+    RoundReport round;
+    bool inRound = false;
+    bool roundOver = false;
+    int roundStartFrame = 0;
+    float roundStartTime = 0;
+    int coinsAtStart = 0;
+    int pressDelay = -1;
+
+    engine::SceneManager::LoadScene(content::kStartScene);
+    int frame = 0;
+    for (; frame < options.maxFrames; ++frame) {
+        pilot.BeforeFrame();
+        engine::Engine::Step(options.frameTime);
+        trace.PollHud();
+
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        const std::string name = scene != nullptr ? scene->name() : std::string();
+        const int handle = scene != nullptr ? scene->handle() : 0;
+        // A replay loads a scene of the same name: each load has its own handle.
+        if (handle != activeHandle) {
+            activeHandle = handle;
+            trace.Scene(name);
+            if (int level = LevelOfScene(name); level != 0) {
+                if (inRound) report.rounds.push_back(round);  // left before its end (a script's replay)
+                round = RoundReport{};
+                round.level = level;
+                inRound = true;
+                roundOver = false;
+                roundStartFrame = engine::Time::frameCount();
+                roundStartTime = engine::Time::time();
+                coinsAtStart = DataSaveinGame::CurrencyCurrent();
+                trace.ResetDistance();
+                pilot.NewLevel();
+            }
+        }
+        if (inRound) {
+            round.frames = engine::Time::frameCount() - roundStartFrame;
+            round.seconds = engine::Time::time() - roundStartTime;
+            round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
+            round.coinsOwned = GameController::CoinNumber();
+            round.coinsCollected = round.coinsOwned - coinsAtStart;
+            round.hitPoints = StatDigger::HpDiggerCurrent();
+            round.hitPointsMax = StatDigger::hpDiggerMax;
+        }
+        if (inRound && !roundOver) {
+            const std::string popup = ShowingPopup();
+            if (!popup.empty()) {
+                roundOver = true;
+                round.result = popup == "PopupComplete" ? "won" : "lost";
+                trace.Popup(popup);
+                trace.Round(RoundJson(round));
+                report.rounds.push_back(round);
+                inRound = false;
+                if (static_cast<int>(report.rounds.size()) >= options.rounds) {
+                    ++frame;
+                    break;
+                }
+                // Press the popup's button a moment later, as a person would.
+                pressDelay = 25;
+            }
+        }
+        if (pressDelay >= 0 && options.EffectiveAutopilot() != AutopilotMode::Off) {
+            if (pressDelay == 0) Autopilot::PressPopupButton();
+            --pressDelay;
+        }
+    }
+    if (inRound) {
+        trace.Round(RoundJson(round));
+        report.rounds.push_back(round);
+    }
+    report.frameLimitReached = frame >= options.maxFrames;
+    report.frames = engine::Time::frameCount();
+    report.seconds = engine::Time::time();
+    report.distanceEvents = trace.distanceEvents();
+    report.savedLevel = DataSaveinGame::LevelCurrent();
+
+    engine::PlayerPrefs::Flush();
+    engine::SaveGame::Flush();
+    trace.Close();
+    engine::Input::SetSource(nullptr);
+    return true;
+}
+
+void PrintReport(const RunReport& report, std::ostream& out) {
+    out << "digger run report\n";
+    if (report.rounds.empty()) out << "  no level was reached\n";
+    int n = 0;
+    for (const RoundReport& r : report.rounds) {
+        ++n;
+        out << "  round " << n << ": level " << r.level << ", " << r.result << "\n";
+        out << "    time        " << Fixed(r.seconds, 2) << " s (" << r.frames << " frames)\n";
+        out << "    distance    " << Fixed(r.distance, 2) << " m\n";
+        out << "    coins       " << r.coinsCollected << " collected, " << r.coinsOwned << " owned\n";
+        out << "    hit points  " << r.hitPoints << "/" << r.hitPointsMax << "\n";
+    }
+    out << "  frames        " << report.frames << " (" << Fixed(report.seconds, 2) << " s of game time)"
+        << (report.frameLimitReached ? ", frame limit reached" : "") << "\n";
+    out << "  next level    " << report.savedLevel << "\n";
+}
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.ok()) {
+        err << "digger: " << parsed.error << "\n\n" << UsageText();
+        return 2;
+    }
+    if (parsed.options.help) {
+        out << UsageText();
+        return 0;
+    }
+    // The game's own log lines stay quiet; its warnings and errors go to standard error.
+    engine::Debug::SetSink([&err](engine::LogType type, const std::string& text) {
+        if (type == engine::LogType::Log) return;
+        err << (type == engine::LogType::Warning ? "warning: " : "error: ") << text << "\n";
+    });
+    RunReport report;
+    std::string error;
+    const bool ok = PlayGame(parsed.options, report, error);
+    engine::Debug::SetSink({});
+    if (!ok) {
+        err << "digger: " << error << "\n";
+        return 1;
+    }
+    PrintReport(report, out);
+    return 0;
+}
+
+}  // namespace digger

@@ -1,0 +1,42 @@
+#pragma once
+// Plays the game headless from the start scene and reports each level played.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/lib/Options.h"
+
+namespace digger {
+
+struct RoundReport {
+    int level = 0;
+    std::string result = "unfinished";  // "won", "lost" or "unfinished"
+    int frames = 0;
+    float seconds = 0;  // game time from the level's load to its popup
+    float distance = 0;
+    int coinsCollected = 0;
+    int coinsOwned = 0;
+    int hitPoints = 0;
+    int hitPointsMax = 0;
+};
+
+struct RunReport {
+    std::vector<RoundReport> rounds;
+    int frames = 0;
+    float seconds = 0;
+    int distanceEvents = 0;
+    int savedLevel = 0;  // the level the next run starts at
+    bool frameLimitReached = false;
+};
+
+// Runs the game with the options (the command line already checked). On a setup failure (data folder,
+// input script, trace file) returns false with `error` set and leaves the saved progress untouched.
+bool PlayGame(const Options& options, RunReport& report, std::string& error);
+
+// Writes the short readable report.
+void PrintReport(const RunReport& report, std::ostream& out);
+
+// The whole program: parse, play, report. Returns the exit code.
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace digger

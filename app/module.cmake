@@ -1,0 +1,17 @@
+# The `digger` program: the run logic in a library the tests and the benchmark call, and a thin main.
+digger_library(digger_app DIR ${CMAKE_CURRENT_LIST_DIR}/lib DEPS content nlohmann_json::nlohmann_json)
+add_executable(digger ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(digger PRIVATE digger_app)
+set_target_properties(digger PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+
+digger_tests(test_app DIR ${CMAKE_SOURCE_DIR}/tests/app DEPS digger_app)
+
+if(DIGGER_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e)
+  digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json)
+  if(TARGET test_e2e)
+    target_compile_definitions(test_e2e PRIVATE DIGGER_EXE="$<TARGET_FILE:digger>")
+    add_dependencies(test_e2e digger)
+  endif()
+endif()
+
+digger_bench(bench_level FILE ${CMAKE_SOURCE_DIR}/bench/bench_level.cpp DEPS digger_app)
