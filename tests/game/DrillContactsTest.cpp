@@ -6,10 +6,14 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenRotation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Coin.h"
 #include "game/GameController.h"
 #include "game/Obstacle/Obstacle.h"
 #include "game/Obstacle/ObstacleEmemy.h"
+#include "game/UI/CoinFlyManager.h"
 
 using drilltest::BusRecorder;
 using drilltest::DrillRig;
@@ -239,6 +243,42 @@ TEST_F(DrillContactsTest, CoinIsTakenAndWithoutTheFlierItsFiveCoinsArriveAtOnce)
     EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{8, 9, 10, 11, 12}));
     EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), 12);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "CoinFlyManager"));
+}
+
+TEST_F(DrillContactsTest, CoinRewardArrivesOneAtATimeWithTheFlyingCoins) {
+    Build();
+    {
+        engine::BuildScope scope;
+        auto* canvasGo = engine::GameObject::Create("Canvas");
+        auto* canvasRt = canvasGo->AddComponent<engine::RectTransform>();
+        canvasGo->AddComponent<engine::Canvas>();
+        auto* icon = engine::GameObject::Create("CoinIcon", canvasRt)->AddComponent<engine::RectTransform>();
+        auto* flyGo = engine::GameObject::Create("CoinFly", canvasRt);
+        flyGo->AddComponent<engine::RectTransform>();
+        auto* tmpl = engine::GameObject::CreateTemplate("CoinImage");
+        tmpl->AddComponent<engine::RectTransform>();
+        auto* fly = flyGo->AddComponent<CoinFlyManager>();
+        fly->canvas = canvasRt;
+        fly->targetIcon = icon;
+        fly->coinPrefab = tmpl->AddComponent<engine::Image>();
+        fly->poolSize = 10;
+    }
+    GameController::SetCoinNumber(7);
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
+    engine::Collider* col = nullptr;
+    {
+        engine::BuildScope scope;
+        auto* go = engine::GameObject::Create("Coin");
+        go->SetTag("Coin");
+        col = go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<Coin>();
+    }
+    rig.visual->OnTriggerEnter(col);
+    EXPECT_EQ(GameController::CoinNumber(), 7);  // nothing yet: the coins are in flight
+    Steps(120);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), 12);
 }
 
 TEST_F(DrillContactsTest, CoinTagWithoutCoinIsAContentErrorAndNothingElseHappens) {
