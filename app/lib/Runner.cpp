@@ -29,6 +29,7 @@
 #include "game/GameController.h"
 #include "game/LevelFlow.h"
 #include "game/Player/StatDigger.h"
+#include "game/UI/CoinFlyManager.h"
 #include "game/UI/PopupComplete.h"
 #include "game/UI/PopupLose.h"
 #include "game/UI/UIGameplay.h"
@@ -206,6 +207,13 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     if (inRound) {
         trace.Round(RoundJson(round));
         report.rounds.push_back(round);
+    } else if (!report.rounds.empty()) {
+        // Coins still flying to the HUD when the popup showed are counted before the run ends.
+        for (int i = 0; i < 300 && CoinFlyManager::instance && CoinFlyManager::instance->coinsInFlight() > 0; ++i)
+            engine::Engine::Step(options.frameTime);
+        RoundReport& last = report.rounds.back();
+        last.coinsCollected += GameController::CoinNumber() - last.coinsOwned;
+        last.coinsOwned = GameController::CoinNumber();
     }
     report.frameLimitReached = frame >= options.maxFrames;
     report.frames = engine::Time::frameCount();

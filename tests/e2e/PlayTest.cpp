@@ -1,0 +1,226 @@
+// Runs the built digger program end to end, each case in a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#ifndef DIGGER_EXE
+#error "DIGGER_EXE must name the digger program"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "digger-e2e-XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        ASSERT_NE(made, nullptr);
+        mRoot = made;
+        mData = mRoot / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(mRoot, ec);
+    }
+
+    Result Run(const std::vector<std::string>& args) {
+        std::string cmd = Quote(DIGGER_EXE);
+        for (const std::string& a : args) cmd += " " + Quote(a);
+        const fs::path out = mRoot / "out.txt", err = mRoot / "err.txt";
+        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        Result r;
+        int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+    // A run in this case's data folder with its trace in `trace` (read back with Trace()).
+    Result Play(std::vector<std::string> args) {
+        args.insert(args.begin(), {"play", "--data", mData.string(), "--trace", TracePath().string()});
+        return Run(args);
+    }
+    fs::path TracePath() const { return mRoot / "trace.jsonl"; }
+    std::vector<json> Trace(const std::string& type) const {
+        std::vector<json> out;
+        std::ifstream f(TracePath());
+        std::string line;
+        while (std::getline(f, line)) {
+            json j = json::parse(line);
+            if (j.at("type") == type) out.push_back(j);
+        }
+        return out;
+    }
+    std::vector<json> Rounds() const {
+        std::vector<json> out;
+        for (const json& j : Trace("round")) out.push_back(j.at("report"));
+        return out;
+    }
+    size_t CountEvents(const std::string& name) const {
+        size_t n = 0;
+        for (const json& j : Trace("event")) n += j.at("event") == name ? 1 : 0;
+        return n;
+    }
+    fs::path WriteFile(const std::string& name, const std::string& text) {
+        fs::path p = mRoot / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    fs::path mRoot;
+    fs::path mData;
+};
+
+TEST_F(PlayTest, FreshFolderWinsLevelOneAndTheNextRunStartsAtLevelTwo) {
+    Result first = Play({});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("round 1: level 1, won"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("next level    2"), std::string::npos) << first.out;
+    auto rounds = Rounds();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_EQ(rounds[0].at("result"), "won");
+    EXPECT_NEAR(rounds[0].at("distance").get<float>(), 150.0f, 5.0f);
+    EXPECT_EQ(rounds[0].at("hitPoints"), 5);
+    EXPECT_GT(rounds[0].at("coinsCollected").get<int>(), 0);
+    EXPECT_EQ(CountEvents("EVENT_POPUP_WIN"), 1u);
+    // The HUD showed the coins the run collected.
+    std::string lastCoinText;
+    for (const json& j : Trace("hud"))
+        if (j.at("field") == "txtCoin") lastCoinText = j.at("text");
+    EXPECT_EQ(lastCoinText, std::to_string(rounds[0].at("coinsOwned").get<int>()));
+
+    Result second = Play({"--max-frames", "300"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("round 1: level 2"), std::string::npos) << second.out;
+    // Coins carry over from the first run.
+    auto again = Rounds();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].at("coinsOwned").get<int>() - again[0].at("coinsCollected").get<int>(),
+              rounds[0].at("coinsOwned").get<int>());
+}
+
+TEST_F(PlayTest, ScriptedRunThatNeverLaunchesHasNoDistanceEvents) {
+    // A press on the sling without a pull, then swipes: nothing launches the drill.
+    fs::path script = WriteFile("noLaunch.txt",
+                                "# tap the sling, then swipe\n"
+                                "3.6s down 540 720\n"
+                                "3.7s up 540 720\n"
+                                "4.0s touch-begin 0 300 900\n"
+                                "4.1s touch-move 0 400 900\n"
+                                "4.2s touch-end 0 400 900\n");
+    Result r = Play({"--input", script.string(), "--max-frames", "500"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("level 1, unfinished"), std::string::npos) << r.out;
+    EXPECT_EQ(CountEvents("EVENT_UPDATE_TEXT_DISTANCE"), 0u);
+    EXPECT_EQ(CountEvents("EVENT_END_DRAG"), 0u);
+    // The script did reach the sling: the press set the power display.
+    EXPECT_GT(CountEvents("EVENT_UPDATE_TEXT_POWER"), 0u);
+}
+
+TEST_F(PlayTest, ScriptedLaunchDrivesTheDrill) {
+    fs::path script = WriteFile("launch.txt",
+                                "3.4s down 540 720\n"
+                                "3.5s move 540 150\n"
+                                "3.8s up 540 150\n");
+    Result r = Play({"--input", script.string(), "--max-frames", "400"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(CountEvents("EVENT_END_DRAG"), 1u);
+    EXPECT_GT(CountEvents("EVENT_UPDATE_TEXT_DISTANCE"), 0u);
+}
+
+TEST_F(PlayTest, LostRunShowsTheLosePopupAndReplayReloadsTheSameLevel) {
+    // Without steering the drill runs under the falling stones of level 6.
+    Result r = Play({"--level", "6", "--autopilot", "launch", "--rounds", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto rounds = Rounds();
+    ASSERT_EQ(rounds.size(), 2u) << r.out;
+    EXPECT_EQ(rounds[0].at("level"), 6);
+    EXPECT_EQ(rounds[0].at("result"), "lost");
+    EXPECT_EQ(rounds[0].at("hitPoints"), 0);
+    EXPECT_EQ(rounds[1].at("level"), 6);
+    std::vector<std::string> popups;
+    for (const json& j : Trace("popup")) popups.push_back(j.at("popup"));
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups[0], "PopupLose");
+    std::vector<std::string> scenes;
+    for (const json& j : Trace("scene")) scenes.push_back(j.at("scene"));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SceneSplash", "TunnelScene_Level_6", "TunnelScene_Level_6"}));
+    EXPECT_NE(r.out.find("next level    6"), std::string::npos) << r.out;
+}
+
+TEST_F(PlayTest, AfterLevelSixTheGameWrapsToLevelOne) {
+    Result r = Play({"--level", "6"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("round 1: level 6, won"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("next level    1"), std::string::npos) << r.out;
+    Result next = Play({"--max-frames", "300"});
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_NE(next.out.find("round 1: level 1"), std::string::npos) << next.out;
+}
+
+TEST_F(PlayTest, BadInputFailsClearlyAndKeepsTheSavedProgress) {
+    // Saved progress at level 3 to begin with.
+    ASSERT_EQ(Play({"--level", "3", "--max-frames", "1"}).code, 0);
+    fs::path bad = WriteFile("bad.txt", "10 down 540 720\n20 jump 1 2\n");
+    fs::path notAFolder = WriteFile("plain-file", "x");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"play", "--data", mData.string(), "--bogus"}, 2, "unknown option '--bogus'"},
+        {{"fly", "--data", mData.string()}, 2, "unknown command 'fly'"},
+        {{"play", "--data", mData.string(), "--level", "7"}, 2, "--level wants a level from 1 to 6"},
+        {{"play", "--data", mData.string(), "--frame-time", "abc"}, 2, "--frame-time wants seconds"},
+        {{"play", "--data", mData.string(), "--input"}, 2, "option --input needs a value"},
+        {{"play", "--data", mData.string(), "--level", "1", "--input", (mRoot / "missing.txt").string()}, 1,
+         "cannot read the input script"},
+        {{"play", "--data", mData.string(), "--level", "1", "--input", bad.string()}, 1, "line 2"},
+        {{"play", "--data", notAFolder.string()}, 1, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("digger run report"), std::string::npos);
+    }
+    Result after = Play({"--max-frames", "300"});
+    EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
+}
+
+}  // namespace
