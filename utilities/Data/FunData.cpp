@@ -1,0 +1,43 @@
+#include "utilities/Data/FunData.h"
+
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/text/NumberFormat.h"
+#include "utilities/Data/DataSaver.h"
+
+namespace Utilities::Pattern::Data {
+
+std::shared_ptr<DataSaver> FunData::GetDataSaver() const {
+    return DataSaverContainer::GetSaver(mSaverIdString);
+}
+
+void FunData::Load(const std::string& pBaseKey, const std::string& pSaverIdString) {
+    mKey = pBaseKey.empty() ? engine::ToString(mId) : engine::StringFormat("{0}.{1}", pBaseKey, mId);
+    mSaverIdString = pSaverIdString;
+}
+
+void FunData::SetStringValue(const std::string& pValue) {
+    try {
+        std::shared_ptr<DataSaver> saver = GetDataSaver();
+        if (!saver) throw std::runtime_error("No saver registered under the id \"" + mSaverIdString + "\"");
+        if (mIndex == -1)
+            mIndex = saver->Set(mKey, pValue);
+        else
+            saver->Set(mIndex, pValue);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
+    }
+}
+
+std::optional<std::string> FunData::GetStringValue() {
+    std::shared_ptr<DataSaver> saver = GetDataSaver();
+    if (!saver) {
+        engine::Debug::LogError("No saver registered under the id \"" + mSaverIdString + "\" to read " + mKey);
+        return std::nullopt;
+    }
+    if (mIndex == -1) return saver->Get(mKey, mIndex);
+    return saver->Get(mIndex);
+}
+
+}  // namespace Utilities::Pattern::Data
