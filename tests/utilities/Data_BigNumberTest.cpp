@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/text/NumberFormat.h"
+#include "utilities/Common/BigNumberAlpha.h"
+
+using Utilities::Common::BigNumberAlpha;
+
+TEST(Data_BigNumber, NormalisesToTwelveDigitsAndFoldsNegativePowers) {
+    const BigNumberAlpha a(2.0f, 15);
+    EXPECT_EQ(a.pow, 4);
+    EXPECT_EQ(a.valueLength, 12);
+    EXPECT_EQ(a.Length(), 16);
+    EXPECT_EQ(a.GetKKKString(), "2AA");
+
+    const BigNumberAlpha b(1.0f, 15);
+    EXPECT_EQ(b.readableValue, 99999997952.0f);
+    EXPECT_EQ(b.pow, 4);
+    EXPECT_EQ(b.GetKKKString(), "1000T");
+
+    const BigNumberAlpha c(1e15f);
+    EXPECT_EQ(c.readableValue, BigNumberAlpha::MAX_READ_VALUE);
+    EXPECT_EQ(c.pow, 3);
+
+    const BigNumberAlpha d(5.0f, -2);
+    EXPECT_FLOAT_EQ(d.readableValue, 0.05f);
+    EXPECT_EQ(d.pow, 0);
+    EXPECT_EQ(BigNumberAlpha(0.0f, 7).pow, 0);
+    EXPECT_EQ(BigNumberAlpha(0).valueLength, 1);
+}
+
+TEST(Data_BigNumber, ParsesPlainExponentAndUnitTexts) {
+    const BigNumberAlpha sixteen(std::string("1234567890123456"));
+    EXPECT_EQ(sixteen.pow, 4);
+    EXPECT_EQ(sixteen.readableValue, 123456789012.0f);
+    EXPECT_EQ(BigNumberAlpha(std::string("1.5E3")).readableValue, 1500.0f);
+    EXPECT_EQ(BigNumberAlpha(std::string("")).readableValue, 0.0f);
+    EXPECT_THROW(BigNumberAlpha(std::string("abc")), engine::FormatException);
+
+    EXPECT_EQ(BigNumberAlpha::ToBigNumber("1.5k").readableValue, 1500.0f);
+    EXPECT_EQ(BigNumberAlpha::ToBigNumber("250M").readableValue, 250000000.0f);
+    EXPECT_EQ(BigNumberAlpha::ToBigNumber("2AA").CompareTo(BigNumberAlpha(2.0f, 15)), 0);
+    EXPECT_EQ(BigNumberAlpha(2.0f, std::string("aa")).CompareTo(BigNumberAlpha(2.0f, 15)), 0);
+    struct Unit {
+        const char* unit;
+        int pow;
+    };
+    for (const Unit& u : {Unit{"", 0}, Unit{"K", 3}, Unit{"T", 12}, Unit{"X", 0}, Unit{"AA", 15}, Unit{"BB", 18},
+                          Unit{"ZZ", 90}, Unit{"AAA", 93}})
+        EXPECT_EQ(BigNumberAlpha::GetPowFromUnit(u.unit), u.pow) << u.unit;
+}
+
+TEST(Data_BigNumber, Texts) {
+    struct Case {
+        BigNumberAlpha n;
+        const char* kkk;
+    };
+    for (const Case& c : {Case{BigNumberAlpha(999), "999"}, Case{BigNumberAlpha(1000), "1K"},
+                          Case{BigNumberAlpha(1500), "1.5K"}, Case{BigNumberAlpha(1234), "1.23K"},
+                          Case{BigNumberAlpha(12345), "12.3K"}, Case{BigNumberAlpha(100000), "100K"},
+                          Case{BigNumberAlpha(999999.5f), "1000K"}})
+        EXPECT_EQ(c.n.GetKKKString(), c.kkk);
+    EXPECT_EQ(BigNumberAlpha(123456).GetNotationString(), "123.46E+3");
+    EXPECT_EQ(BigNumberAlpha(12).GetNotationString(), "12");
+    EXPECT_EQ(BigNumberAlpha(2.0f, 15).GetNotationString(), "2E+15");
+    EXPECT_EQ(BigNumberAlpha(12).GetString(), "12");
+    EXPECT_EQ(BigNumberAlpha(1.25f).GetString(false), "1.25");
+    EXPECT_EQ(BigNumberAlpha(0).GetString(), "0");
+    EXPECT_EQ(BigNumberAlpha(123456).GetString(), "123456");
+    EXPECT_EQ(BigNumberAlpha(3.0f, 15).GetString().size(), 16u);
+    EXPECT_EQ(BigNumberAlpha(2.0f, 20).GetKKKUnit(), "BB");
+    EXPECT_EQ(BigNumberAlpha(2.0f, 93).GetKKKUnit(), "AAA");
+}
+
+TEST(Data_BigNumber, Arithmetic) {
+    EXPECT_EQ((BigNumberAlpha(1500) + BigNumberAlpha(500)).readableValue, 2000.0f);
+    EXPECT_EQ((BigNumberAlpha(1500) - 2000.0f).readableValue, -500.0f);
+    EXPECT_EQ((BigNumberAlpha(0) - BigNumberAlpha(7)).readableValue, -7.0f);
+    const BigNumberAlpha big = BigNumberAlpha(2.0f, 15) + BigNumberAlpha(1.0f, 15);
+    EXPECT_EQ(big.pow, 4);
+    EXPECT_NEAR(big.readableValue, BigNumberAlpha(3.0f, 15).readableValue, 1e5f);
+    EXPECT_EQ((BigNumberAlpha(2.0f, 15) * BigNumberAlpha(3.0f, 15)).Length(), 31);
+    EXPECT_EQ((BigNumberAlpha(7) * 0.0f).readableValue, 0.0f);
+
+    const BigNumberAlpha left(6);
+    const BigNumberAlpha q = left / 4.0f;
+    EXPECT_FLOAT_EQ(q.readableValue, 1.5f);
+    EXPECT_EQ(left.readableValue, 6.0f);
+    EXPECT_FLOAT_EQ((BigNumberAlpha(3.0f, 20) / BigNumberAlpha(1.5f, 10)).GetString().size(), 11u);
+
+    engine::LogCapture log;
+    BigNumberAlpha n(5);
+    n.Divide(0.0f);
+    EXPECT_EQ(n.readableValue, 5.0f);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not divide to Zero!"));
+
+    EXPECT_EQ(BigNumberAlpha::Pow(BigNumberAlpha(7), 0.0f).readableValue, 1.0f);
+    EXPECT_EQ(BigNumberAlpha::Pow(BigNumberAlpha(7), 1.0f).readableValue, 7.0f);
+    EXPECT_FLOAT_EQ(BigNumberAlpha::Pow(BigNumberAlpha(4), -1.0f).readableValue, 0.25f);
+    EXPECT_NEAR(BigNumberAlpha::Pow(2.0f, 10.0f).readableValue, 1024.0f, 0.01f);
+    EXPECT_NEAR(BigNumberAlpha::Pow(BigNumberAlpha(100), 0.5f).readableValue, 10.0f, 1e-3f);
+    EXPECT_NEAR(BigNumberAlpha::Pow(BigNumberAlpha(-2), 3.0f).readableValue, -8.0f, 1e-3f);
+    EXPECT_NEAR(BigNumberAlpha::AA(2).readableValue, 2e10f, 1e4f);
+    EXPECT_EQ(BigNumberAlpha::AA(2).pow, 0);
+    EXPECT_NEAR(BigNumberAlpha::Sqrt(BigNumberAlpha(16)).readableValue, 4.0f, 1e-4f);
+    // An odd power keeps its half decade: the root of 10^13 is about 3.16e6.
+    EXPECT_NEAR(BigNumberAlpha::Sqrt(BigNumberAlpha(1.0f, 13)).readableValue, 3162277.7f, 1.0f);
+    EXPECT_NEAR((BigNumberAlpha(7) % BigNumberAlpha(4)).readableValue, 3.0f, 1e-4f);
+    EXPECT_EQ((BigNumberAlpha(3) % 4.0f).readableValue, 3.0f);
+    EXPECT_NEAR(BigNumberAlpha::Lg(BigNumberAlpha(1000), 10.0f).readableValue, 3.0f, 1e-4f);
+    EXPECT_NEAR(BigNumberAlpha::Lg(BigNumberAlpha(1.0f, 400), 10.0f).readableValue, 400.0f, 1e-2f);
+    EXPECT_EQ(BigNumberAlpha::Lg(BigNumberAlpha(5), 1.0f).readableValue, 0.0f);
+}
+
+TEST(Data_BigNumber, ComparisonAndConversions) {
+    EXPECT_EQ(BigNumberAlpha(2.0f, 15).CompareTo(BigNumberAlpha(9.0f, 14)), 1);
+    EXPECT_EQ(BigNumberAlpha(5).CompareTo(BigNumberAlpha(5)), 0);
+    EXPECT_EQ(BigNumberAlpha(5).CompareTo(0.0f), 1);
+    EXPECT_EQ(BigNumberAlpha(-5).CompareTo(0.0f), -1);
+    EXPECT_EQ(BigNumberAlpha(5).CompareTo(6.0f), -1);
+    EXPECT_TRUE(BigNumberAlpha(6).GreaterThan(BigNumberAlpha(5)));
+    EXPECT_FALSE(BigNumberAlpha(-3).HasValue());
+    EXPECT_FALSE(BigNumberAlpha(0).HasValue());
+    const BigNumberAlpha a(1), b(2);
+    EXPECT_EQ(&BigNumberAlpha::Max(a, b), &b);
+    for (int i = 0; i < 20; ++i) {
+        const BigNumberAlpha r = BigNumberAlpha::Random(BigNumberAlpha(10), BigNumberAlpha(2));
+        EXPECT_GE(r.readableValue, 0.0f);
+        EXPECT_LE(r.readableValue, 10.0001f);
+    }
+
+    EXPECT_EQ(BigNumberAlpha(2.5f).ToInt(), 2);
+    EXPECT_EQ(BigNumberAlpha(3.5f).ToInt(), 4);
+    EXPECT_EQ(BigNumberAlpha(3.9f).ToLong(), 3);
+    EXPECT_NEAR(static_cast<double>(BigNumberAlpha(1.0f, 12).ToLong()), 1e12, 1e5);
+    engine::LogCapture log;
+    EXPECT_EQ(BigNumberAlpha(1.0f, 12).ToInt(), 2147483647);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Value is invalid, can not be Integer! "));
+    EXPECT_EQ(BigNumberAlpha(-5e9f).ToInt(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Value is too big that can not be Integer!"));
+}
+
+TEST(Data_BigNumber, NonFiniteValuesBecomeZeroInsteadOfLooping) {
+    engine::LogCapture log;
+    const BigNumberAlpha inf(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(inf.readableValue, 0.0f);
+    EXPECT_EQ(BigNumberAlpha::Sqrt(BigNumberAlpha(-4)).readableValue, 0.0f);
+}

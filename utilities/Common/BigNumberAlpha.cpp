@@ -1,0 +1,510 @@
+#include "utilities/Common/BigNumberAlpha.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/math/Random.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/text/NumberParse.h"
+#include "engine/text/StringUtil.h"
+
+namespace Utilities::Common {
+
+const float BigNumberAlpha::MAX_READ_VALUE = 999999999999.0f;
+
+namespace {
+
+float Pow10(float n) {
+    return std::pow(10.0f, n);
+}
+
+// Powers are kept in int range: a result past it is clamped instead of overflowing.
+int ClampPow(int64_t p) {
+    return static_cast<int>(std::clamp<int64_t>(p, INT_MIN / 2, INT_MAX / 2));
+}
+
+std::string FloatText(float v) {
+    return engine::ToString(v);
+}
+
+std::string HashPattern(float v) {
+    std::string s = engine::Format(v, "#");
+    return s.empty() ? "0" : s;
+}
+
+float RoundEven(float v, int digits) {
+    return static_cast<float>(engine::RoundHalfEven(static_cast<double>(v), digits));
+}
+
+}  // namespace
+
+int BigNumberAlpha::GetLength(double pValue) {
+    const double a = std::fabs(pValue);
+    if (a == 0.0 || !std::isfinite(a)) return 1;
+    return static_cast<int>(std::floor(std::log10(a))) + 1;
+}
+
+BigNumberAlpha::BigNumberAlpha(int pValue) : readableValue(static_cast<float>(pValue)) {
+    ConvertMaximum();
+}
+BigNumberAlpha::BigNumberAlpha(int64_t pValue) : readableValue(static_cast<float>(pValue)) {
+    ConvertMaximum();
+}
+BigNumberAlpha::BigNumberAlpha(float pValue) : readableValue(pValue) {
+    ConvertMaximum();
+}
+BigNumberAlpha::BigNumberAlpha(double pValue) {
+    const int len = GetLength(pValue);
+    if (len > MAX_READ_LENGTH) {
+        readableValue = static_cast<float>(pValue / static_cast<double>(Pow10(static_cast<float>(len - 12))));
+        pow = len - 12;
+    } else {
+        readableValue = static_cast<float>(pValue);
+    }
+    ConvertMaximum();
+}
+BigNumberAlpha::BigNumberAlpha(float pValue, int pPow) : readableValue(pValue), pow(pPow) {
+    ConvertMaximum();
+}
+BigNumberAlpha::BigNumberAlpha(float pValue, const std::string& pKKKUnit)
+    : readableValue(pValue), pow(GetPowFromUnit(engine::ToUpper(pKKKUnit))) {
+    ConvertMaximum();
+}
+
+BigNumberAlpha::BigNumberAlpha(const std::string& pValue) {
+    if (pValue.empty()) return;
+    std::string text = pValue;
+    const size_t e = text.find('E');
+    if (e != std::string::npos) {
+        const std::vector<std::string> parts = engine::Split(text, 'E');
+        int p = 0;
+        if (parts.size() > 1 && engine::TryParseInt(parts[1], p)) pow = p;
+        text = parts[0];
+    }
+    const std::vector<std::string> parts = engine::Split(text, '.');
+    const std::string& integer = parts[0];
+    if (static_cast<int>(integer.size()) > MAX_READ_LENGTH) {
+        float v = 0.0f;
+        if (engine::TryParseFloat(integer.substr(0, MAX_READ_LENGTH), v))
+            readableValue = v;
+        else
+            engine::Debug::LogError("Could not convert value " + integer);
+        pow = ClampPow(static_cast<int64_t>(pow) + static_cast<int64_t>(integer.size()) - MAX_READ_LENGTH);
+    } else {
+        readableValue = engine::ParseFloat(text);
+    }
+    ConvertMaximum();
+}
+
+int BigNumberAlpha::GetPowFromUnit(const std::string& pUnit) {
+    if (pUnit.empty()) return 0;
+    if (pUnit.size() == 1) {
+        switch (pUnit[0]) {
+            case 'K': return 3;
+            case 'M': return 6;
+            case 'B': return 9;
+            case 'T': return 12;
+            default: return 0;
+        }
+    }
+    const char first = engine::ToUpper(pUnit.substr(0, 1))[0];
+    return 78 * static_cast<int>(pUnit.size()) + 3 * static_cast<unsigned char>(first) - 336;
+}
+
+BigNumberAlpha BigNumberAlpha::ToBigNumber(const std::string& pKKKNumber) {
+    const size_t point = pKKKNumber.find('.');
+    std::string buffer;
+    std::string unit;
+    size_t digitsAfterPoint = 0;
+    for (size_t i = 0; i < pKKKNumber.size(); ++i) {
+        const char c = pKKKNumber[i];
+        if (c >= '0' && c <= '9') {
+            buffer.push_back(c);
+            if (point != std::string::npos && i > point) ++digitsAfterPoint;
+        } else if (i == point) {
+            continue;
+        } else {
+            unit = pKKKNumber.substr(i);
+            break;
+        }
+    }
+    if (!unit.empty()) {
+        int exponent = 0;
+        if (unit.size() == 1) {
+            switch (unit[0]) {
+                case 'k': case 'K': exponent = 3; break;
+                case 'm': case 'M': exponent = 6; break;
+                case 'b': case 'B': exponent = 9; break;
+                case 't': case 'T': exponent = 12; break;
+                default: exponent = 0;
+            }
+        } else {
+            exponent = GetPowFromUnit(unit);
+        }
+        int zeros = exponent;
+        if (point != std::string::npos && point >= 1) zeros -= static_cast<int>(digitsAfterPoint);
+        if (zeros > 0) buffer.append(static_cast<size_t>(zeros), '0');
+    }
+    return BigNumberAlpha(buffer);
+}
+
+BigNumberAlpha& BigNumberAlpha::ConvertMaximum() {
+    if (!std::isfinite(readableValue)) {
+        engine::Debug::LogError("Number is not finite, set to 0");
+        readableValue = 0.0f;
+    }
+    float a = std::fabs(readableValue);
+    while (a > MAX_READ_VALUE) {
+        a /= 10.0f;
+        readableValue /= 10.0f;
+        pow = ClampPow(static_cast<int64_t>(pow) + 1);
+    }
+    while (a < MAX_READ_VALUE / 10.0f && pow > 0) {
+        a *= 10.0f;
+        readableValue *= 10.0f;
+        --pow;
+    }
+    if (pow < 0) {
+        readableValue *= Pow10(static_cast<float>(pow));
+        pow = 0;
+    }
+    if (readableValue == 0.0f) pow = 0;
+    valueLength = GetLength(readableValue);
+    return *this;
+}
+
+void BigNumberAlpha::ConvertMaximum(BigNumberAlpha& pAlpha) {
+    if (!std::isfinite(pAlpha.readableValue)) pAlpha.readableValue = 0.0f;
+    float a = std::fabs(pAlpha.readableValue);
+    while (a > MAX_READ_VALUE) {
+        a /= 10.0f;
+        pAlpha.readableValue /= 10.0f;
+        pAlpha.pow = ClampPow(static_cast<int64_t>(pAlpha.pow) + 1);
+    }
+    if (a < MAX_READ_VALUE) {
+        const int k = std::min(12 - GetLength(a), pAlpha.pow);
+        pAlpha.readableValue *= Pow10(static_cast<float>(k));
+        pAlpha.pow -= k;
+    }
+}
+
+BigNumberAlpha& BigNumberAlpha::UpdateValueLength() {
+    valueLength = GetLength(readableValue);
+    return *this;
+}
+
+BigNumberAlpha& BigNumberAlpha::Clear() {
+    readableValue = 0.0f;
+    pow = 0;
+    valueLength = 1;
+    return *this;
+}
+
+BigNumberAlpha& BigNumberAlpha::Add(const BigNumberAlpha& n) {
+    if (n.readableValue == 0.0f) return *this;
+    if (readableValue == 0.0f) {
+        readableValue = n.readableValue;
+        pow = n.pow;
+    } else if (pow == n.pow) {
+        readableValue += n.readableValue;
+    } else if (pow > n.pow) {
+        readableValue += n.readableValue * Pow10(static_cast<float>(n.pow - pow));
+    } else {
+        readableValue = n.readableValue + readableValue * Pow10(static_cast<float>(pow - n.pow));
+        pow = n.pow;
+    }
+    return ConvertMaximum();
+}
+
+BigNumberAlpha& BigNumberAlpha::Subtract(const BigNumberAlpha& n) {
+    if (n.readableValue == 0.0f) return *this;
+    if (readableValue == 0.0f) {
+        readableValue = -n.readableValue;
+        pow = n.pow;
+    } else if (pow == n.pow) {
+        readableValue -= n.readableValue;
+    } else if (pow > n.pow) {
+        readableValue -= n.readableValue * Pow10(static_cast<float>(n.pow - pow));
+    } else {
+        readableValue = readableValue * Pow10(static_cast<float>(pow - n.pow)) - n.readableValue;
+        pow = n.pow;
+    }
+    return ConvertMaximum();
+}
+
+BigNumberAlpha& BigNumberAlpha::Multiply(const BigNumberAlpha& n) {
+    if (n.readableValue == 0.0f) return Clear();
+    if (pow == n.pow) {
+        readableValue *= n.readableValue;
+        pow = ClampPow(static_cast<int64_t>(pow) + n.pow);
+    } else if (pow > n.pow) {
+        readableValue *= n.readableValue / Pow10(static_cast<float>(n.valueLength - 1));
+        pow = ClampPow(static_cast<int64_t>(pow) + n.pow + n.valueLength - 1);
+    } else {
+        readableValue = n.readableValue * (readableValue / Pow10(static_cast<float>(valueLength - 1)));
+        pow = ClampPow(static_cast<int64_t>(pow) + n.pow + valueLength - 1);
+    }
+    return ConvertMaximum();
+}
+
+BigNumberAlpha& BigNumberAlpha::Divide(const BigNumberAlpha& divisor) {
+    if (readableValue == 0.0f) return *this;
+    if (divisor.readableValue == 0.0f) {
+        engine::Debug::LogError("Could not divide to Zero!");
+        return *this;
+    }
+    BigNumberAlpha n(divisor);
+    const float limit = MAX_READ_VALUE / 100000.0f;
+    if (std::fabs(readableValue) > limit) {
+        readableValue /= 100000.0f;
+        pow = ClampPow(static_cast<int64_t>(pow) + 5);
+    }
+    if (std::fabs(n.readableValue) > limit) {
+        n.readableValue /= 100000.0f;
+        n.pow += 5;
+    }
+    readableValue /= n.readableValue;
+    pow = ClampPow(static_cast<int64_t>(pow) - n.pow);
+    return ConvertMaximum();
+}
+
+BigNumberAlpha& BigNumberAlpha::Pow(float pHat) {
+    if (pHat == 1.0f) return *this;
+    if (pHat == 0.0f) {
+        readableValue = 1.0f;
+        pow = 0;
+        valueLength = 1;
+        return *this;
+    }
+    const bool negative = readableValue < 0.0f;
+    float m = std::fabs(readableValue) / Pow10(static_cast<float>(valueLength - 1));
+    int64_t p = static_cast<int64_t>(pow) + valueLength - 1;
+    if (m == 1.0f) {
+        m = 10.0f;
+        --p;
+    }
+    float a = std::fabs(pHat);
+    const float t = std::trunc(a);
+    double newPow = static_cast<double>(t) * static_cast<double>(p);
+    double c = static_cast<double>(a - t) * static_cast<double>(p);
+    if (a > 1.0f) {
+        do {
+            m = m * m * m * m;
+            a /= 4.0f;
+            while (m > 100000.0f) {
+                m /= 10.0f;
+                c += a;
+            }
+        } while (a > 1.0f);
+    }
+    newPow += std::trunc(c);
+    m = std::pow(m, a);
+    readableValue = m * Pow10(static_cast<float>(c - std::trunc(c)));
+    pow = ClampPow(static_cast<int64_t>(std::clamp(newPow, -1e15, 1e15)));
+    ConvertMaximum();
+    if (pHat < 0.0f) {
+        BigNumberAlpha one = One();
+        one.Divide(*this);
+        *this = one;
+    }
+    if (negative && std::fmod(t, 2.0f) != 0.0f) readableValue = -readableValue;
+    return ConvertMaximum();
+}
+
+BigNumberAlpha& BigNumberAlpha::Sqrt() {
+    if (readableValue < 0.0f) {
+        engine::Debug::LogError("Could not take the square root of a negative number");
+        return Clear();
+    }
+    if (pow % 2 != 0) {
+        readableValue = std::sqrt(readableValue * 10.0f);
+        pow = (pow - 1) / 2;
+    } else {
+        readableValue = std::sqrt(readableValue);
+        pow /= 2;
+    }
+    return ConvertMaximum();
+}
+
+BigNumberAlpha BigNumberAlpha::Mod(const BigNumberAlpha& n) const {
+    if (CompareTo(n) < 0) return *this;
+    BigNumberAlpha q = *this / n;
+    BigNumberAlpha frac(q.readableValue - std::trunc(q.readableValue));
+    return frac.Multiply(n);
+}
+
+int BigNumberAlpha::CompareTo(const BigNumberAlpha& n) const {
+    if (pow != n.pow) return pow > n.pow ? 1 : -1;
+    if (readableValue > n.readableValue) return 1;
+    if (readableValue == n.readableValue) return 0;
+    return -1;
+}
+
+int BigNumberAlpha::CompareTo(float f) const {
+    if (f == 0.0f) return readableValue > 0.0f ? 1 : readableValue < 0.0f ? -1 : 0;
+    if (readableValue > f) return 1;
+    return CompareTo(BigNumberAlpha(f));
+}
+
+bool BigNumberAlpha::GreaterThan(const BigNumberAlpha& n) const {
+    if (pow != n.pow) return pow > n.pow;
+    return readableValue > n.readableValue;
+}
+
+int BigNumberAlpha::ToInt() const {
+    if (pow > 0) {
+        const std::string text = GetString(true);
+        int v = 0;
+        if (engine::TryParseInt(text, v)) return v;
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        return INT_MAX;
+    }
+    if (readableValue > 2147483648.0f || readableValue < -2147483648.0f) {
+        engine::Debug::LogError("Value is too big that can not be Integer!");
+        return 0;
+    }
+    const double r = engine::RoundHalfEven(static_cast<double>(readableValue), 0);
+    return static_cast<int>(std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+int64_t BigNumberAlpha::ToLong() const {
+    if (pow > 0) {
+        const std::string text = GetString(true);
+        int64_t v = 0;
+        if (engine::TryParseInt64(text, v)) return v;
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        return INT64_MAX;
+    }
+    if (readableValue > 9.223372e18f || readableValue < -9.223372e18f) {
+        engine::Debug::LogError("Value is too big that can not be Integer!");
+        return 0;
+    }
+    return static_cast<int64_t>(std::trunc(readableValue));
+}
+
+std::string BigNumberAlpha::GetString(bool pStripDecimal) const {
+    const int d = pow + valueLength;
+    if (d <= 3) {
+        if (pStripDecimal) return HashPattern(RoundEven(readableValue, 0));
+        return FloatText(RoundEven(readableValue, 2));
+    }
+    if (pow == 0) {
+        const std::string plain = FloatText(readableValue);
+        if (pStripDecimal || plain.find('E') != std::string::npos) return HashPattern(readableValue);
+        return plain;
+    }
+    std::string t = FloatText(readableValue);
+    if (t.find('E') != std::string::npos) t = HashPattern(readableValue);
+    const std::vector<std::string> parts = engine::Split(t, '.');
+    std::string out = parts[0];
+    const size_t zeros = static_cast<size_t>(std::max(pow, 0));
+    if (parts.size() == 1) {
+        out.append(zeros, '0');
+    } else if (parts.size() == 2) {
+        const std::string& x = parts[1];
+        if (x.size() > zeros)
+            out += x.substr(0, zeros);
+        else
+            out += x + std::string(zeros - x.size(), '0');
+    } else {
+        engine::Debug::LogError("Number should never have more than one dot!");
+        return "0";
+    }
+    return out;
+}
+
+std::string BigNumberAlpha::GetNotationString() const {
+    if (pow >= 1) {
+        const float m = RoundEven(readableValue / Pow10(static_cast<float>(valueLength - 1)), 2);
+        return FloatText(m) + "E+" + engine::ToString(valueLength - 1 + pow);
+    }
+    if (valueLength < 4) return FloatText(RoundEven(readableValue, 2));
+    const float m = RoundEven(readableValue / Pow10(static_cast<float>(valueLength - 3)), 2);
+    return FloatText(m) + "E+" + engine::ToString(valueLength - 3);
+}
+
+std::string BigNumberAlpha::GetKKKUnit() const {
+    const int d = pow + valueLength;
+    if (d <= 3) return "";
+    if (d <= 6) return "K";
+    if (d <= 9) return "M";
+    if (d <= 12) return "B";
+    if (d <= 15) return "T";
+    const char letter = static_cast<char>('A' + ((d - 16) / 3) % 26);
+    return std::string(static_cast<size_t>((d - 16) / 78 + 2), letter);
+}
+
+std::string BigNumberAlpha::GetKKKString() const {
+    const int d = pow + valueLength;
+    if (d <= 3) return FloatText(RoundEven(readableValue, 0));
+    float f = readableValue / Pow10(static_cast<float>(valueLength - 1 - ((d - 1) % 3)));
+    if (f - std::trunc(f) > 0.0f) {
+        const float whole = std::trunc(f);
+        f = RoundEven(f, whole >= 100.0f ? 0 : whole >= 10.0f ? 1 : 2);
+    }
+    return FloatText(f) + GetKKKUnit();
+}
+
+BigNumberAlpha BigNumberAlpha::Lg(const BigNumberAlpha& pLeft, float pRight) {
+    if (pRight == 1.0f) {
+        engine::Debug::LogError("Infinity");
+        return Zero();
+    }
+    const double logBase = std::log(static_cast<double>(pRight));
+    double v = std::log(static_cast<double>(pLeft.readableValue)) / logBase;
+    // log(10^pow) taken as pow * log(10), which does not overflow for large powers.
+    if (pLeft.pow >= 1) v += static_cast<double>(pLeft.pow) * std::log(10.0) / logBase;
+    return BigNumberAlpha(v);
+}
+
+BigNumberAlpha BigNumberAlpha::Pow(const BigNumberAlpha& pLeft, float pHat) {
+    BigNumberAlpha r(pLeft);
+    return r.Pow(pHat);
+}
+
+BigNumberAlpha BigNumberAlpha::Pow(float pLeft, float pHat) {
+    BigNumberAlpha r(pLeft);
+    return r.Pow(pHat);
+}
+
+const BigNumberAlpha& BigNumberAlpha::Max(const BigNumberAlpha& p1, const BigNumberAlpha& p2) {
+    return p1.CompareTo(p2) > 0 ? p1 : p2;
+}
+
+BigNumberAlpha BigNumberAlpha::Random(const BigNumberAlpha& p1, const BigNumberAlpha& p2) {
+    const bool firstGreater = p1.CompareTo(p2) > 0;
+    const BigNumberAlpha& smaller = firstGreater ? p2 : p1;
+    const BigNumberAlpha& larger = firstGreater ? p1 : p2;
+    const BigNumberAlpha ratio = larger / smaller;
+    const float r = engine::Random::Range(0.0f, ratio.readableValue);
+    return smaller * r;
+}
+
+BigNumberAlpha BigNumberAlpha::Sqrt(const BigNumberAlpha& pNumber) {
+    BigNumberAlpha r(pNumber);
+    return r.Sqrt();
+}
+
+BigNumberAlpha BigNumberAlpha::AA(int pBase) {
+    return Pow(Ten(), 10.0f).Multiply(pBase);
+}
+
+BigNumberAlpha operator+(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Add(b); }
+BigNumberAlpha operator+(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Add(b); }
+BigNumberAlpha operator+(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Add(b); }
+BigNumberAlpha operator-(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Subtract(b); }
+BigNumberAlpha operator-(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Subtract(b); }
+BigNumberAlpha operator-(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Subtract(b); }
+BigNumberAlpha operator*(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Multiply(b); }
+BigNumberAlpha operator*(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Multiply(b); }
+BigNumberAlpha operator*(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Multiply(b); }
+BigNumberAlpha operator/(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Divide(b); }
+BigNumberAlpha operator/(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Divide(b); }
+BigNumberAlpha operator/(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Divide(b); }
+BigNumberAlpha operator%(const BigNumberAlpha& a, const BigNumberAlpha& b) { return a.Mod(b); }
+BigNumberAlpha operator%(const BigNumberAlpha& a, float b) { return a.Mod(BigNumberAlpha(b)); }
+
+}  // namespace Utilities::Common
