@@ -33,6 +33,7 @@
 #include "game/UI/PopupComplete.h"
 #include "game/UI/PopupLose.h"
 #include "game/UI/UIGameplay.h"
+#include "zedad/Core/ManagerEvent.h"
 
 namespace digger {
 
@@ -226,6 +227,15 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     trace.Close();
     engine::Input::SetSource(nullptr);
     return true;
+}
+
+void ResetForNextRun() {
+    engine::Input::SetSource(nullptr);
+    engine::Engine::Reset();
+    Zedad::ManagerEvent::ClearEvent();
+    engine::SaveGame::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::DataFolder::SetPath({});
 }
 
 void PrintReport(const RunReport& report, std::ostream& out) {

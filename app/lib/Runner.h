@@ -33,6 +33,10 @@ struct RunReport {
 // input script, trace file) returns false with `error` set and leaves the saved progress untouched.
 bool PlayGame(const Options& options, RunReport& report, std::string& error);
 
+// Forgets the world, the stores, the bus and the game's process-wide state, so PlayGame can run again
+// in the same process (benchmarks and tests).
+void ResetForNextRun();
+
 // Writes the short readable report.
 void PrintReport(const RunReport& report, std::ostream& out);
 
