@@ -66,6 +66,12 @@ DataSaver::DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pE
     if (list) dataList = std::move(*list);
 }
 
+void DataSaver::ReloadFromStorage() {
+    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
+    dataList = list ? std::move(*list) : std::vector<KeyValue>{};
+    mIsChanged = false;
+}
+
 std::string DataSaver::Encrypt(const std::string& value) {
     return mIsEncrypt ? encryption->Encrypt(value) : value;
 }

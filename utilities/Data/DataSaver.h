@@ -59,6 +59,8 @@ public:
     std::string GetSavedData() const;
 
     bool IsChanged() const { return mIsChanged; }
+    // Reads the list again from the back-end, dropping what was not saved (after an import).
+    void ReloadFromStorage();
 
 private:
     std::string Encrypt(const std::string& value);

@@ -1,0 +1,127 @@
+#include "Data_TestUtil.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "utilities/Common/Encryption.h"
+#include "utilities/Data/DataManager.h"
+#include "utilities/Data/TextAsset.h"
+#include "utilities/Data/ValueData.h"
+
+using namespace Utilities::Pattern::Data;
+
+namespace {
+
+class RecordingGroup : public DataGroup {
+public:
+    RecordingGroup(int id, std::vector<std::string>* log) : DataGroup(id), mLog(log) {
+        value = AddData(std::make_shared<IntegerData>(0, 0));
+    }
+    void OnApplicationPaused(bool p) override {
+        mLog->push_back(p ? "paused" : "resumed");
+        DataGroup::OnApplicationPaused(p);
+    }
+    void OnApplicationQuit() override {
+        mLog->push_back("quit");
+        DataGroup::OnApplicationQuit();
+    }
+    bool Stage() override {
+        mLog->push_back("stage");
+        return DataGroup::Stage();
+    }
+    std::shared_ptr<IntegerData> value;
+
+private:
+    std::vector<std::string>* mLog;
+};
+
+class GameData : public DataManager {
+public:
+    std::vector<std::string> log;
+    std::shared_ptr<RecordingGroup> first, second;
+    std::shared_ptr<DataSaver> saver;
+
+    void Build() {
+        saver = DataSaverContainer::CreateSaver("game");
+        first = AddMainDataGroup(std::make_shared<RecordingGroup>(0, &log), saver);
+        second = AddMainDataGroup(std::make_shared<RecordingGroup>(1, &log), saver);
+    }
+    void PushLocalDataToServer() override { log.push_back("push"); }
+    using DataManager::AddMainDataGroup;
+};
+
+class DataManagerTest : public DataTest {
+protected:
+    GameData* Make() {
+        auto* go = engine::GameObject::Create("data");
+        auto* m = go->AddComponent<GameData>();
+        m->Build();
+        m->Init();
+        m->log.clear();
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(DataManagerTest, SaveWritesOnlySaversOfChangedGroups) {
+    GameData* m = Make();
+    EXPECT_EQ(m->first->value->Key(), "0.0");
+    EXPECT_EQ(m->second->value->Key(), "1.0");
+    engine::PlayerPrefs::SetString("game", "untouched");
+    m->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game"), "untouched");
+    m->second->value->SetValue(4);
+    m->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game"), R"([{"k":"1.0","v":"4"}])");
+    EXPECT_EQ(m->log, (std::vector<std::string>{"stage", "stage", "stage", "stage"}));
+}
+
+TEST_F(DataManagerTest, PauseSavesResumeOnlyNotifiesQuitAlwaysPushes) {
+    GameData* m = Make();
+    m->first->value->SetValue(1);
+    engine::Engine::SendApplicationPause(false);
+    EXPECT_EQ(m->log, (std::vector<std::string>{"resumed", "resumed"}));
+    EXPECT_FALSE(m->saver->dataList.size());
+    m->log.clear();
+    engine::Engine::SendApplicationPause(true);
+    EXPECT_EQ(m->log, (std::vector<std::string>{"paused", "paused", "stage", "stage", "push"}));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game"), R"([{"k":"0.0","v":"1"}])");
+    m->log.clear();
+    m->OnApplicationQuit();
+    EXPECT_EQ(m->log, (std::vector<std::string>{"quit", "quit", "stage", "stage", "push"}));
+}
+
+TEST_F(DataManagerTest, ImportReachesTheTreesAtOnce) {
+    GameData* m = Make();
+    m->first->value->SetValue(3);
+    m->Save(false);
+    m->Import(R"([{"k":"game","v":"[{\"k\":\"0.0\",\"v\":\"9\"},{\"k\":\"1.0\",\"v\":\"8\"}]"}])");
+    EXPECT_EQ(m->first->value->Value(), 9);
+    EXPECT_EQ(m->second->value->Value(), 8);
+    m->second->value->SetValue(7);
+    m->Save(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game"), R"([{"k":"0.0","v":"9"},{"k":"1.0","v":"7"}])");
+}
+
+TEST_F(DataManagerTest, DuplicateMainGroupIdIsLoggedAndKept) {
+    GameData* m = Make();
+    engine::LogCapture log;
+    m->AddMainDataGroup(std::make_shared<RecordingGroup>(1, &m->log), m->saver);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains("Main Data Group with id 1 is already existed"));
+    ASSERT_EQ(m->MainGroups().size(), 1u);
+    EXPECT_EQ(m->MainGroups()[0].second.size(), 3u);
+}
+
+TEST_F(DataManagerTest, LoadFileReadsRegisteredTextsAndDecrypts) {
+    engine::LogCapture log;
+    EXPECT_EQ(DataManager::LoadFile("Data/missing", nullptr), "");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "File Data/missing not found"));
+    auto enc = std::make_shared<Utilities::AntiCheat::Encryption>();
+    engine::Resources::Register("Data/plain", engine::Object::New<TextAsset>("hello"));
+    engine::Resources::Register("Data/secret", engine::Object::New<TextAsset>(enc->Encrypt("hidden")));
+    EXPECT_EQ(DataManager::LoadFile("Data/plain", nullptr), "hello");
+    EXPECT_EQ(DataManager::LoadFile("Data/secret", enc), "hidden");
+    EXPECT_EQ(DataManager::LoadFile("Data/plain", enc), "");  // not Base64: logged, empty
+}
