@@ -50,7 +50,7 @@ public:
     using DataManager::AddMainDataGroup;
 };
 
-class DataManagerTest : public DataTest {
+class Data_ManagerTest : public DataTest {
 protected:
     GameData* Make() {
         auto* go = engine::GameObject::Create("data");
@@ -64,7 +64,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DataManagerTest, SaveWritesOnlySaversOfChangedGroups) {
+TEST_F(Data_ManagerTest, SaveWritesOnlySaversOfChangedGroups) {
     GameData* m = Make();
     EXPECT_EQ(m->first->value->Key(), "0.0");
     EXPECT_EQ(m->second->value->Key(), "1.0");
@@ -77,7 +77,7 @@ TEST_F(DataManagerTest, SaveWritesOnlySaversOfChangedGroups) {
     EXPECT_EQ(m->log, (std::vector<std::string>{"stage", "stage", "stage", "stage"}));
 }
 
-TEST_F(DataManagerTest, PauseSavesResumeOnlyNotifiesQuitAlwaysPushes) {
+TEST_F(Data_ManagerTest, PauseSavesResumeOnlyNotifiesQuitAlwaysPushes) {
     GameData* m = Make();
     m->first->value->SetValue(1);
     engine::Engine::SendApplicationPause(false);
@@ -92,7 +92,7 @@ TEST_F(DataManagerTest, PauseSavesResumeOnlyNotifiesQuitAlwaysPushes) {
     EXPECT_EQ(m->log, (std::vector<std::string>{"quit", "quit", "stage", "stage", "push"}));
 }
 
-TEST_F(DataManagerTest, ImportReachesTheTreesAtOnce) {
+TEST_F(Data_ManagerTest, ImportReachesTheTreesAtOnce) {
     GameData* m = Make();
     m->first->value->SetValue(3);
     m->Save(false);
@@ -104,7 +104,7 @@ TEST_F(DataManagerTest, ImportReachesTheTreesAtOnce) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("game"), R"([{"k":"0.0","v":"9"},{"k":"1.0","v":"7"}])");
 }
 
-TEST_F(DataManagerTest, DuplicateMainGroupIdIsLoggedAndKept) {
+TEST_F(Data_ManagerTest, DuplicateMainGroupIdIsLoggedAndKept) {
     GameData* m = Make();
     engine::LogCapture log;
     m->AddMainDataGroup(std::make_shared<RecordingGroup>(1, &m->log), m->saver);
@@ -114,7 +114,7 @@ TEST_F(DataManagerTest, DuplicateMainGroupIdIsLoggedAndKept) {
     EXPECT_EQ(m->MainGroups()[0].second.size(), 3u);
 }
 
-TEST_F(DataManagerTest, LoadFileReadsRegisteredTextsAndDecrypts) {
+TEST_F(Data_ManagerTest, LoadFileReadsRegisteredTextsAndDecrypts) {
     engine::LogCapture log;
     EXPECT_EQ(DataManager::LoadFile("Data/missing", nullptr), "");
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "File Data/missing not found"));

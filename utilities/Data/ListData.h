@@ -35,6 +35,8 @@ public:
     // Positions outside the list throw std::out_of_range.
     const T& operator[](int index) const { return Checked()->at(Position(index)); }
     const T& Get(int index) const { return (*this)[index]; }
+    // The live element, for changes in place (which then need MarkChange).
+    T& At(int index) { return Checked()->at(Position(index)); }
     void Set(int index, T value) {
         Checked()->at(Position(index)) = std::move(value);
         mChanged = true;
