@@ -17,7 +17,7 @@ using engine::Vector3;
 namespace {
 class Bullet : public engine::ScriptBehaviour {};
 
-class PoolsTest : public UtilitiesTest {
+class UtilPoolsTest : public UtilitiesTest {
 protected:
     Bullet* MakeTemplate(const std::string& name = "Bullet") {
         return GameObject::Create(name)->AddComponent<Bullet>();
@@ -25,7 +25,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(PoolsTest, ConstructionPreparesClonesAndTucksASceneTemplateAway) {
+TEST_F(UtilPoolsTest, ConstructionPreparesClonesAndTucksASceneTemplateAway) {
     Bullet* tmpl = MakeTemplate();
     CustomPool<Bullet> pool(tmpl, 2, nullptr);
     EXPECT_EQ(pool.Name(), "Bullet");
@@ -55,7 +55,7 @@ TEST_F(PoolsTest, ConstructionPreparesClonesAndTucksASceneTemplateAway) {
     EXPECT_EQ(pool.InactiveList().size(), 5u);
 }
 
-TEST_F(PoolsTest, SpawnHandsOutTheLastInactiveAndReportsReuse) {
+TEST_F(UtilPoolsTest, SpawnHandsOutTheLastInactiveAndReportsReuse) {
     CustomPool<Bullet> pool(MakeTemplate(), 1, nullptr);
     Bullet* ready = pool.InactiveList().back();
     std::vector<Bullet*> spawned;
@@ -79,7 +79,7 @@ TEST_F(PoolsTest, SpawnHandsOutTheLastInactiveAndReportsReuse) {
     EXPECT_TRUE(reused);
 }
 
-TEST_F(PoolsTest, LimitHandsOutTheOldestAgain) {
+TEST_F(UtilPoolsTest, LimitHandsOutTheOldestAgain) {
     CustomPool<Bullet> pool(MakeTemplate(), 0, nullptr);
     pool.SetLimitNumber(3);
     Bullet* first = pool.Spawn();
@@ -92,7 +92,7 @@ TEST_F(PoolsTest, LimitHandsOutTheOldestAgain) {
     EXPECT_TRUE(pool.InactiveList().empty());
 }
 
-TEST_F(PoolsTest, RelocationReclaimsButStillMakesANewClone) {
+TEST_F(UtilPoolsTest, RelocationReclaimsButStillMakesANewClone) {
     CustomPool<Bullet> pool(MakeTemplate(), 0, nullptr);
     Bullet* a = pool.Spawn();
     Bullet* b = pool.Spawn();
@@ -115,7 +115,7 @@ TEST_F(PoolsTest, RelocationReclaimsButStillMakesANewClone) {
     EXPECT_TRUE(strict.InactiveList().empty());
 }
 
-TEST_F(PoolsTest, OutsidersReleaseFindAndDestroy) {
+TEST_F(UtilPoolsTest, OutsidersReleaseFindAndDestroy) {
     CustomPool<Bullet> pool(MakeTemplate(), 0, nullptr);
     Bullet* on = MakeTemplate("On");
     Bullet* off = MakeTemplate("Off");
@@ -152,7 +152,7 @@ TEST_F(PoolsTest, OutsidersReleaseFindAndDestroy) {
     EXPECT_TRUE(y->gameObject()->activeSelf());
 }
 
-TEST_F(PoolsTest, ContainerKeysPoolsByTemplateAndRemembersClones) {
+TEST_F(UtilPoolsTest, ContainerKeysPoolsByTemplateAndRemembersClones) {
     PoolsContainer<Bullet> pools("Pools", 1);
     ASSERT_TRUE(pools.container);
     EXPECT_EQ(pools.container->gameObject()->name(), "Pools");
@@ -184,7 +184,7 @@ TEST_F(PoolsTest, ContainerKeysPoolsByTemplateAndRemembersClones) {
     EXPECT_EQ(pools.Get(t1)->InactiveList().size(), before + 2);
 }
 
-TEST_F(PoolsTest, AssetLookups) {
+TEST_F(UtilPoolsTest, AssetLookups) {
     GameObject* sword = GameObject::Create("Sword");
     GameObject* shield = GameObject::Create("Shield");
     GameObject* fallback = GameObject::Create("Fallback");

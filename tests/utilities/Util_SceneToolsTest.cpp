@@ -16,7 +16,7 @@ using engine::SceneManager;
 using engine::Vector3;
 
 namespace {
-class SceneToolsTest : public UtilitiesTest {
+class UtilSceneToolsTest : public UtilitiesTest {
 protected:
     void SetUp() override {
         UtilitiesTest::SetUp();
@@ -25,7 +25,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(SceneToolsTest, FixedLoadTimeStretchesTheProgress) {
+TEST_F(UtilSceneToolsTest, FixedLoadTimeStretchesTheProgress) {
     std::vector<float> reports;
     int completed = 0;
     float completedAt = -1.0f;
@@ -56,7 +56,7 @@ TEST_F(SceneToolsTest, FixedLoadTimeStretchesTheProgress) {
     EXPECT_NE(GameObject::Find("LevelThing"), nullptr);
 }
 
-TEST_F(SceneToolsTest, WithoutMinimumTimeTheReportsFollowTheLoad) {
+TEST_F(UtilSceneToolsTest, WithoutMinimumTimeTheReportsFollowTheLoad) {
     std::vector<float> reports;
     int completed = 0;
     auto op = SceneLoader::LoadScene("Level", false, false, [&](float p) { reports.push_back(p); }, [&] { ++completed; });
@@ -80,7 +80,7 @@ TEST_F(SceneToolsTest, WithoutMinimumTimeTheReportsFollowTheLoad) {
     EXPECT_EQ(SceneLoader::LoadScene("Nowhere", false, true, nullptr, nullptr), nullptr);
 }
 
-TEST_F(SceneToolsTest, UnloadDestroysTheScenesObjects) {
+TEST_F(UtilSceneToolsTest, UnloadDestroysTheScenesObjects) {
     SceneManager::Register("Extra", [](engine::Scene&) { GameObject::Create("ExtraThing"); });
     SceneManager::LoadSceneNow("Extra", engine::LoadSceneMode::Additive);
     ASSERT_NE(GameObject::Find("ExtraThing"), nullptr);
@@ -99,7 +99,7 @@ TEST_F(SceneToolsTest, UnloadDestroysTheScenesObjects) {
     EXPECT_EQ(completed, 2);
 }
 
-TEST_F(SceneToolsTest, BenchmarkReportsWholeIntervalsOnly) {
+TEST_F(UtilSceneToolsTest, BenchmarkReportsWholeIntervalsOnly) {
     Benchmark* b = Benchmark::Instance();
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->enabled());
@@ -133,7 +133,7 @@ TEST_F(SceneToolsTest, BenchmarkReportsWholeIntervalsOnly) {
     EXPECT_EQ(Benchmark::Instance(), b);
 }
 
-TEST_F(SceneToolsTest, GridNodesAndRounding) {
+TEST_F(UtilSceneToolsTest, GridNodesAndRounding) {
     auto centred = DebugDrawHandles::BuildGridNodes(Vector3::Zero(), 2, 1, 1.0f, true);
     EXPECT_EQ(centred, (std::vector<Vector3>{{-0.5f, 0, 0}, {0.5f, 0, 0}}));
     auto corner = DebugDrawHandles::BuildGridNodes(Vector3(1, 2, 3), 1, 2, 2.0f);

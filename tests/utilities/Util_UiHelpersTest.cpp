@@ -24,7 +24,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-class UiHelpersTest : public UtilitiesTest {
+class UtilUiHelpersTest : public UtilitiesTest {
 protected:
     engine::Image* MakeImage(float w, float h) {
         RectTransform* rt = engine::CreateUIObject("Img");
@@ -55,7 +55,7 @@ void ExpectVec(const Vector3& v, float x, float y, float z) {
 }
 }  // namespace
 
-TEST_F(UiHelpersTest, SpriteSizingSetsAndReturnsTheRectangleSize) {
+TEST_F(UtilUiHelpersTest, SpriteSizingSetsAndReturnsTheRectangleSize) {
     engine::Image* img = MakeImage(200, 100);
     ExpectVec(ComponentExtension::NativeSize(img->sprite()), 200, 100);
     const std::vector<std::pair<Vector2 (*)(engine::Image*), Vector2>> cases = {
@@ -83,7 +83,7 @@ TEST_F(UiHelpersTest, SpriteSizingSetsAndReturnsTheRectangleSize) {
     }
 }
 
-TEST_F(UiHelpersTest, SpriteSizingWithoutSpriteChangesNothing) {
+TEST_F(UtilUiHelpersTest, SpriteSizingWithoutSpriteChangesNothing) {
     engine::Image* img = MakeImage(200, 100);
     img->SetSprite(nullptr);
     img->rectTransform()->SetSizeDelta({7, 7});
@@ -96,14 +96,14 @@ TEST_F(UiHelpersTest, SpriteSizingWithoutSpriteChangesNothing) {
     EXPECT_TRUE(log.Contains("no image"));
 }
 
-TEST_F(UiHelpersTest, SetAlphaKeepsTheColour) {
+TEST_F(UtilUiHelpersTest, SetAlphaKeepsTheColour) {
     engine::Image* img = MakeImage(10, 10);
     img->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
     ComponentExtension::SetAlpha(img, 0.25f);
     EXPECT_EQ(img->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
 }
 
-TEST_F(UiHelpersTest, WorldToCanvasThroughCameras) {
+TEST_F(UtilUiHelpersTest, WorldToCanvasThroughCameras) {
     engine::Camera* cam = MakeCamera();  // 1080 x 1920 screen: half height 5, half width 2.8125
     RectTransform* canvasRect = engine::CreateUIObject("CanvasRect");
     canvasRect->SetSizeDelta({800, 600});
@@ -118,7 +118,7 @@ TEST_F(UiHelpersTest, WorldToCanvasThroughCameras) {
     EXPECT_NEAR(MathHelper::DistanceToRectangle(corners, Vector2(540 + 192 + 100, 960), cam), 100.0f, 1e-2f);
 }
 
-TEST_F(UiHelpersTest, CanvasPositioning) {
+TEST_F(UtilUiHelpersTest, CanvasPositioning) {
     engine::Camera* cam = MakeCamera();
     RectTransform* rt = engine::CreateUIObject("Canvas");
     auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
@@ -162,7 +162,7 @@ ScrollFixture MakeScroll() {
 }
 }  // namespace
 
-TEST_F(UiHelpersTest, ScrollFocusPerAxis) {
+TEST_F(UtilUiHelpersTest, ScrollFocusPerAxis) {
     ScrollFixture f = MakeScroll();
     using core::ScrollViewFocusFunctions;
     const float y0 = f.scroll->normalizedPosition().y;
@@ -177,7 +177,7 @@ TEST_F(UiHelpersTest, ScrollFocusPerAxis) {
     EXPECT_FLOAT_EQ(ScrollViewFocusFunctions::CalculateFocusedScrollPosition(f.scroll, Vector2(200, 50)).x, x0);
 }
 
-TEST_F(UiHelpersTest, ScrollLerpEasesOutAndLandsExactly) {
+TEST_F(UtilUiHelpersTest, ScrollLerpEasesOutAndLandsExactly) {
     ScrollFixture f = MakeScroll();
     using core::ScrollViewFocusFunctions;
     f.scroll->SetHorizontalNormalizedPosition(0.0f);

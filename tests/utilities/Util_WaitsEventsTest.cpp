@@ -15,7 +15,7 @@ using namespace Utilities::Common;
 using engine::GameObject;
 
 namespace {
-class WaitsEventsTest : public UtilitiesTest {};
+class UtilWaitsEventsTest : public UtilitiesTest {};
 
 struct Calls {
     int start = 0, complete = 0, brk = 0;
@@ -27,7 +27,7 @@ struct Calls {
 };
 }  // namespace
 
-TEST_F(WaitsEventsTest, WaitCountsScaledTimeFromItsOffset) {
+TEST_F(UtilWaitsEventsTest, WaitCountsScaledTimeFromItsOffset) {
     CustomWait w;
     Calls c;
     c.Hook(w);
@@ -53,7 +53,7 @@ TEST_F(WaitsEventsTest, WaitCountsScaledTimeFromItsOffset) {
     engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(WaitsEventsTest, BreakConditionEndsTheWaitWithoutCompleting) {
+TEST_F(UtilWaitsEventsTest, BreakConditionEndsTheWaitWithoutCompleting) {
     Steps(1, 0.1f);  // so the starting step has a frame time
     CustomWait w;
     Calls c;
@@ -76,7 +76,7 @@ TEST_F(WaitsEventsTest, BreakConditionEndsTheWaitWithoutCompleting) {
     EXPECT_EQ(c2.brk, 0);
 }
 
-TEST_F(WaitsEventsTest, KillRunAgainAndDestructionStopTheRoutine) {
+TEST_F(UtilWaitsEventsTest, KillRunAgainAndDestructionStopTheRoutine) {
     Calls c;
     {
         CustomWait w;
@@ -99,7 +99,7 @@ TEST_F(WaitsEventsTest, KillRunAgainAndDestructionStopTheRoutine) {
     EXPECT_EQ(c.brk, 0);
 }
 
-TEST_F(WaitsEventsTest, ProgressBarFindsItsValueBarAndClampsTheFill) {
+TEST_F(UtilWaitsEventsTest, ProgressBarFindsItsValueBarAndClampsTheFill) {
     GameObject* bg = GameObject::Create("Bar");
     CustomProgressBar bar;
     bar.sprProgressBar = bg->AddComponent<engine::SpriteRenderer>();
@@ -136,7 +136,7 @@ struct Receiver {
 };
 }  // namespace
 
-TEST_F(WaitsEventsTest, DispatcherDeliversByExactClassOnce) {
+TEST_F(UtilWaitsEventsTest, DispatcherDeliversByExactClassOnce) {
     EventDispatcher* d = EventDispatcher::Instance();
     Receiver r;
     auto onHit = EventDelegate<Hit>::Bind(&r, &Receiver::OnHit);
@@ -160,7 +160,7 @@ TEST_F(WaitsEventsTest, DispatcherDeliversByExactClassOnce) {
     EXPECT_EQ(r.log.size(), 2u);
 }
 
-TEST_F(WaitsEventsTest, DispatcherCallsInOrderAndToleratesRemovalDuringRaise) {
+TEST_F(UtilWaitsEventsTest, DispatcherCallsInOrderAndToleratesRemovalDuringRaise) {
     EventDispatcher* d = EventDispatcher::Instance();
     std::vector<int> order;
     EventDelegate<Heal> second;
