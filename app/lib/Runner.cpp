@@ -222,10 +222,13 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     report.distanceEvents = trace.distanceEvents();
     report.savedLevel = DataSaveinGame::LevelCurrent();
 
+    // The world is taken down here, in order, rather than by the process's exit.
+    engine::Input::SetSource(nullptr);
+    engine::Engine::Reset();
+    Zedad::ManagerEvent::ClearEvent();
     engine::PlayerPrefs::Flush();
     engine::SaveGame::Flush();
     trace.Close();
-    engine::Input::SetSource(nullptr);
     return true;
 }
 
