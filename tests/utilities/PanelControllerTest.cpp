@@ -42,10 +42,11 @@ TEST_F(PanelTest, ShowTakesOneFrameAndHideAQuarterSecondAndOneFrame) {
 
 TEST_F(PanelTest, RefusedShowAndHide) {
     PanelController* a = MakePanel("A");
-    // Hiding a hidden panel raises nothing, but its follow-up runs at once.
+    // Hiding a hidden panel raises nothing and drops its callback.
     int hidden = 0;
     a->Hide([&] { ++hidden; });
-    EXPECT_EQ(hidden, 1);
+    Steps(10);
+    EXPECT_EQ(hidden, 0);
     EXPECT_TRUE(log.lines.empty());
 
     a->Show();
@@ -57,7 +58,9 @@ TEST_F(PanelTest, RefusedShowAndHide) {
     Steps(3);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_TRUE(logs.Contains(engine::LogType::Warning, "already active"));
+    // A refused show reports nothing.
+    EXPECT_EQ(logs.Count(engine::LogType::Warning), 0u);
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 0u);
 }
 
 TEST_F(PanelTest, PushOverAShowingPanelWhoseObjectWentOffStillCompletes) {

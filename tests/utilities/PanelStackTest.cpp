@@ -127,8 +127,40 @@ TEST_F(PanelTest, MultiPopsKeepLockedPanelsInOrder) {
     EXPECT_THAT(Stack(root), ElementsAre(p[1], p[3]));
     EXPECT_TRUE(Visible(p[1]));
     EXPECT_TRUE(Visible(p[3]));
-    // The hook names the last panel that really hid.
     EXPECT_EQ(root->hooks, (Lines{"hide P0"}));
+}
+
+TEST_F(PanelTest, MultiPopHookNamesTheLastPanelTakenEvenWhenLocked) {
+    // Bottom panel locked: it is taken last, set aside and stays visible, and the hook still names it.
+    struct Case {
+        const char* name;
+        Lines hooks;
+    };
+    const Case cases[] = {
+        {"PopAllPanels", {"hide P0"}},
+        {"PopTillNoPanel", {"hide P0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Reset();
+        root = engine::CreateUIObject("Root")->gameObject()->AddComponent<RecordingRoot>();
+        PanelController* p[3];
+        for (int i = 0; i < 3; ++i) {
+            p[i] = MakePanel("P" + std::to_string(i));
+            root->PushPanelToTop(p[i]);
+        }
+        Steps(2);
+        p[0]->Lock(true);
+        root->hooks.clear();
+        if (std::string(c.name) == "PopAllPanels") root->PopAllPanels();
+        if (std::string(c.name) == "PopTillNoPanel") root->PopTillNoPanel(p[0]);
+        Steps(10);
+        EXPECT_EQ(root->hooks, c.hooks);
+        EXPECT_THAT(Stack(root), ElementsAre(p[0]));
+        EXPECT_TRUE(Visible(p[0]));
+        EXPECT_FALSE(Visible(p[1]));
+        EXPECT_FALSE(Visible(p[2]));
+    }
 }
 
 TEST_F(PanelTest, PopTillVariants) {
@@ -163,7 +195,7 @@ TEST_F(PanelTest, PopTillVariants) {
     }
 }
 
-TEST_F(PanelTest, PopTillPanelOnTopHidesNothingAndReportsNothing) {
+TEST_F(PanelTest, PopTillPanelOnTopHidesNothingButReportsThePanel) {
     PanelController* a = MakePanel("A");
     root->PushPanel(a);
     Steps(2);
@@ -171,7 +203,7 @@ TEST_F(PanelTest, PopTillPanelOnTopHidesNothingAndReportsNothing) {
     root->PopTillPanel(a);
     Steps(10);
     EXPECT_TRUE(Visible(a));
-    EXPECT_TRUE(root->hooks.empty());
+    EXPECT_EQ(root->hooks, (Lines{"hide A"}));
     // A panel not on the stack changes nothing.
     PanelController* other = MakePanel("Other");
     root->PopTillNoPanel(other);

@@ -98,11 +98,8 @@ bool PanelController::IsActiveAndEnabled() const {
 
 void PanelController::Show(std::function<void()> pOnDidShow) {
     if (IsDestroyed()) return;
-    if (gameObject()->activeSelf()) {
-        if (pOnDidShow)
-            engine::Debug::LogWarning("Show of " + name() + " ignored: the panel is already active, its callback is not called");
-        return;
-    }
+    // Refused while active; the callback is dropped.
+    if (gameObject()->activeSelf()) return;
     CoroutineUtil::StartCoroutine(ShowRoutine(SelfHandle(), std::move(pOnDidShow)));
 }
 
@@ -136,11 +133,8 @@ void PanelController::AfterShowing() { LockWhileTransiting(false); }
 // ---- hide ----
 
 void PanelController::Hide(std::function<void()> OnDidHide) {
-    if (IsDestroyed() || !gameObject()->activeSelf()) {
-        // Already hidden: the caller's follow-up (a push or pop waiting for this hide) still runs.
-        if (OnDidHide) OnDidHide();
-        return;
-    }
+    // An inactive panel is not hidden again and its callback is dropped (the stack never waits on it).
+    if (IsDestroyed() || !gameObject()->activeSelf()) return;
     waitHide = CoroutineUtil::StartCoroutine(HideRoutine(SelfHandle(), std::move(OnDidHide)));
 }
 

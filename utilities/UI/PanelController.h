@@ -56,14 +56,14 @@ public:
     // Creation callback: parent link, back-button listeners, the animator.
     void Awake() override;
 
-    // Starts the hide routine when the object is active. A panel that is already inactive is hidden,
-    // so its callback runs at once.
+    // Starts the hide routine when the object is active; otherwise nothing happens and the callback is
+    // never called.
     virtual void Hide(std::function<void()> OnDidHide = nullptr);
     virtual engine::Routine IE_HideFX();
     virtual void BeforeHiding();
     virtual void AfterHiding();
-    // Starts the show routine when the object is inactive; otherwise nothing happens (a callback given
-    // with a refused show is not called, and that is logged).
+    // Starts the show routine when the object is inactive; otherwise nothing happens and the callback
+    // is never called.
     virtual void Show(std::function<void()> pOnDidShow = nullptr);
     virtual engine::Routine IE_ShowFX();
     virtual void BeforeShowing();

@@ -16,6 +16,11 @@ bool ObjectActive(const PanelController* p) {
     const engine::GameObject* go = p->gameObjectOrNull();
     return go != nullptr && go->activeSelf();
 }
+
+// A panel whose hide can start. One that still carries the showing flag while its object is off (it was
+// switched off under an inactive parent, so it never got its disable callback) refuses the hide, which
+// would leave the push or pop waiting for a callback that never comes: it is dropped like a hidden one.
+bool WillHide(const PanelController* p) { return p != nullptr && p->IsShowing() && ObjectActive(p); }
 }  // namespace
 
 PanelStack::PanelStack(const PanelStack& other) : engine::ScriptBehaviour(other) {}
@@ -184,7 +189,7 @@ void PanelStack::PushPanel(PanelController* panel, bool keepCurrentInStack, bool
     if (!CanHold(panel)) return;
     SetParentOf(panel, this);
     if (current != nullptr) {
-        if (current->IsShowing()) {
+        if (WillHide(current)) {
             engine::Ref<PanelStack> self(this);
             engine::Ref<PanelController> next(panel);
             engine::Ref<PanelController> hidden(current);
@@ -251,7 +256,7 @@ void PanelStack::PopPanel(bool actionSameTime) {
     PanelController* top = TakeTopLive();
     if (top == nullptr || !top->CanPop()) return;
     PopTop();
-    if (top->IsShowing()) {
+    if (WillHide(top)) {
         engine::Ref<PanelStack> self(this);
         engine::Ref<PanelController> popped(top);
         top->Hide([self, popped, actionSameTime]() {
@@ -265,17 +270,17 @@ void PanelStack::PopPanel(bool actionSameTime) {
     ShowTopIfHidden();
 }
 
-void PanelStack::TakeForMultiPop(std::vector<PanelController*>& setAside, engine::Ref<PanelController>& lastHidden) {
+void PanelStack::TakeForMultiPop(std::vector<PanelController*>& setAside, engine::Ref<PanelController>& lastTaken) {
     PanelController* p = TakeTopLive();
     if (p == nullptr) return;
     PopTop();
+    // The hook later names the last panel taken, also when it was locked and set aside.
+    lastTaken = p;
     if (!p->CanPop()) {
         setAside.push_back(p);
         return;
     }
-    const bool hides = ObjectActive(p);
     p->Hide();
-    if (hides) lastHidden = p;
 }
 
 void PanelStack::RestoreSetAside(const std::vector<PanelController*>& setAside) {
@@ -286,48 +291,49 @@ void PanelStack::RestoreSetAside(const std::vector<PanelController*>& setAside) 
 
 void PanelStack::PopAllPanels() {
     std::vector<PanelController*> setAside;
-    engine::Ref<PanelController> lastHidden;
-    while (TakeTopLive() != nullptr) TakeForMultiPop(setAside, lastHidden);
+    engine::Ref<PanelController> lastTaken;
+    while (TakeTopLive() != nullptr) TakeForMultiPop(setAside, lastTaken);
     RestoreSetAside(setAside);
-    if (PanelController* p = lastHidden.Get()) OnAnyChildHide(p);
+    if (PanelController* p = lastTaken.Get()) OnAnyChildHide(p);
 }
 
 void PanelStack::PopTillOneLeft() {
     std::vector<PanelController*> setAside;
-    engine::Ref<PanelController> lastHidden;
-    while (TakeTopLive() != nullptr && StackCount() > 1) TakeForMultiPop(setAside, lastHidden);
+    engine::Ref<PanelController> lastTaken;
+    while (TakeTopLive() != nullptr && StackCount() > 1) TakeForMultiPop(setAside, lastTaken);
     RestoreSetAside(setAside);
     ShowTopIfHidden();
-    if (PanelController* p = lastHidden.Get()) OnAnyChildHide(p);
+    if (PanelController* p = lastTaken.Get()) OnAnyChildHide(p);
 }
 
 void PanelStack::PopTillNoPanel(PanelController* panel) {
     if (!Contains(panel)) return;
     const int id = panel->GetInstanceID();
     std::vector<PanelController*> setAside;
-    engine::Ref<PanelController> lastHidden;
+    engine::Ref<PanelController> lastTaken;
     while (PanelController* top = TakeTopLive()) {
         const bool isTarget = top->GetInstanceID() == id;
-        TakeForMultiPop(setAside, lastHidden);
+        TakeForMultiPop(setAside, lastTaken);
         if (isTarget) break;
     }
     RestoreSetAside(setAside);
     ShowTopIfHidden();
-    if (PanelController* p = lastHidden.Get()) OnAnyChildHide(p);
+    if (PanelController* p = lastTaken.Get()) OnAnyChildHide(p);
 }
 
 void PanelStack::PopTillPanel(PanelController* panel) {
     if (!Contains(panel)) return;
     const int id = panel->GetInstanceID();
     std::vector<PanelController*> setAside;
-    engine::Ref<PanelController> lastHidden;
+    engine::Ref<PanelController> lastTaken;
     while (PanelController* top = TakeTopLive()) {
         if (top->GetInstanceID() == id) break;
-        TakeForMultiPop(setAside, lastHidden);
+        TakeForMultiPop(setAside, lastTaken);
     }
     RestoreSetAside(setAside);
     ShowTopIfHidden();
-    if (PanelController* p = lastHidden.Get()) OnAnyChildHide(p);
+    // The panel looked at last is `panel` itself, which stays.
+    if (!panel->IsDestroyed()) OnAnyChildHide(panel);
 }
 
 void PanelStack::PopAllThenPush(PanelController* panel) {

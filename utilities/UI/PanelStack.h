@@ -112,8 +112,8 @@ private:
                     bool keepCurrentInStack, bool onlyInactivePanel);
     void ShowTopIfHidden();
     // Shared loop of the multi-pops: takes the top, hides it when it may be popped or sets it aside
-    // when locked; `lastHidden` is the last panel whose hide actually started.
-    void TakeForMultiPop(std::vector<PanelController*>& setAside, engine::Ref<PanelController>& lastHidden);
+    // when locked; `lastTaken` is the last panel taken either way.
+    void TakeForMultiPop(std::vector<PanelController*>& setAside, engine::Ref<PanelController>& lastTaken);
     void RestoreSetAside(const std::vector<PanelController*>& setAside);
     engine::Routine PushToTopWhenHidden(engine::Ref<PanelController> panel);
 };
