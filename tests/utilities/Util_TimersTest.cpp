@@ -135,4 +135,11 @@ TEST_F(UtilTimersTest, FrameCounterMeasuresOncePerSecond) {
     c.Update(1.0f / 32.0f);
     EXPECT_FALSE(c.updated());
     EXPECT_EQ(c.fps, 32);
+
+    FPSCounter thirty;
+    for (int i = 0; i < 29; ++i) thirty.Update(1.0f / 30.0f);
+    EXPECT_FALSE(thirty.updated());
+    thirty.Update(1.0f / 30.0f);
+    EXPECT_TRUE(thirty.updated());
+    EXPECT_EQ(thirty.fps, 30);
 }
