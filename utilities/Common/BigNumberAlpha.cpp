@@ -13,8 +13,6 @@
 
 namespace Utilities::Common {
 
-const float BigNumberAlpha::MAX_READ_VALUE = 999999999999.0f;
-
 namespace {
 
 float Pow10(float n) {
@@ -41,22 +39,27 @@ float RoundEven(float v, int digits) {
 
 }  // namespace
 
-int BigNumberAlpha::GetLength(double pValue) {
+template <bool L>
+int BigNumberAlphaT<L>::GetLength(double pValue) {
     const double a = std::fabs(pValue);
     if (a == 0.0 || !std::isfinite(a)) return 1;
     return static_cast<int>(std::floor(std::log10(a))) + 1;
 }
 
-BigNumberAlpha::BigNumberAlpha(int pValue) : readableValue(static_cast<float>(pValue)) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(int pValue) : readableValue(static_cast<float>(pValue)) {
     ConvertMaximum();
 }
-BigNumberAlpha::BigNumberAlpha(int64_t pValue) : readableValue(static_cast<float>(pValue)) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(int64_t pValue) : readableValue(static_cast<float>(pValue)) {
     ConvertMaximum();
 }
-BigNumberAlpha::BigNumberAlpha(float pValue) : readableValue(pValue) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(float pValue) : readableValue(pValue) {
     ConvertMaximum();
 }
-BigNumberAlpha::BigNumberAlpha(double pValue) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(double pValue) {
     const int len = GetLength(pValue);
     if (len > MAX_READ_LENGTH) {
         readableValue = static_cast<float>(pValue / static_cast<double>(Pow10(static_cast<float>(len - 12))));
@@ -66,15 +69,18 @@ BigNumberAlpha::BigNumberAlpha(double pValue) {
     }
     ConvertMaximum();
 }
-BigNumberAlpha::BigNumberAlpha(float pValue, int pPow) : readableValue(pValue), pow(pPow) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(float pValue, int pPow) : readableValue(pValue), pow(pPow) {
     ConvertMaximum();
 }
-BigNumberAlpha::BigNumberAlpha(float pValue, const std::string& pKKKUnit)
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(float pValue, const std::string& pKKKUnit)
     : readableValue(pValue), pow(GetPowFromUnit(engine::ToUpper(pKKKUnit))) {
     ConvertMaximum();
 }
 
-BigNumberAlpha::BigNumberAlpha(const std::string& pValue) {
+template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(const std::string& pValue) {
     if (pValue.empty()) return;
     std::string text = pValue;
     const size_t e = text.find('E');
@@ -99,7 +105,8 @@ BigNumberAlpha::BigNumberAlpha(const std::string& pValue) {
     ConvertMaximum();
 }
 
-int BigNumberAlpha::GetPowFromUnit(const std::string& pUnit) {
+template <bool L>
+int BigNumberAlphaT<L>::GetPowFromUnit(const std::string& pUnit) {
     if (pUnit.empty()) return 0;
     if (pUnit.size() == 1) {
         switch (pUnit[0]) {
@@ -114,7 +121,8 @@ int BigNumberAlpha::GetPowFromUnit(const std::string& pUnit) {
     return 78 * static_cast<int>(pUnit.size()) + 3 * static_cast<unsigned char>(first) - 336;
 }
 
-BigNumberAlpha BigNumberAlpha::ToBigNumber(const std::string& pKKKNumber) {
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::ToBigNumber(const std::string& pKKKNumber) {
     const size_t point = pKKKNumber.find('.');
     std::string buffer;
     std::string unit;
@@ -148,10 +156,11 @@ BigNumberAlpha BigNumberAlpha::ToBigNumber(const std::string& pKKKNumber) {
         if (point != std::string::npos && point >= 1) zeros -= static_cast<int>(digitsAfterPoint);
         if (zeros > 0) buffer.append(static_cast<size_t>(zeros), '0');
     }
-    return BigNumberAlpha(buffer);
+    return BigNumberAlphaT(buffer);
 }
 
-BigNumberAlpha& BigNumberAlpha::ConvertMaximum() {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::ConvertMaximum() {
     if (!std::isfinite(readableValue)) {
         engine::Debug::LogError("Number is not finite, set to 0");
         readableValue = 0.0f;
@@ -176,7 +185,8 @@ BigNumberAlpha& BigNumberAlpha::ConvertMaximum() {
     return *this;
 }
 
-void BigNumberAlpha::ConvertMaximum(BigNumberAlpha& pAlpha) {
+template <bool L>
+void BigNumberAlphaT<L>::ConvertMaximum(BigNumberAlphaT& pAlpha) {
     if (!std::isfinite(pAlpha.readableValue)) pAlpha.readableValue = 0.0f;
     float a = std::fabs(pAlpha.readableValue);
     while (a > MAX_READ_VALUE) {
@@ -191,19 +201,22 @@ void BigNumberAlpha::ConvertMaximum(BigNumberAlpha& pAlpha) {
     }
 }
 
-BigNumberAlpha& BigNumberAlpha::UpdateValueLength() {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::UpdateValueLength() {
     valueLength = GetLength(readableValue);
     return *this;
 }
 
-BigNumberAlpha& BigNumberAlpha::Clear() {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Clear() {
     readableValue = 0.0f;
     pow = 0;
     valueLength = 1;
     return *this;
 }
 
-BigNumberAlpha& BigNumberAlpha::Add(const BigNumberAlpha& n) {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Add(const BigNumberAlphaT& n) {
     if (n.readableValue == 0.0f) return *this;
     if (readableValue == 0.0f) {
         readableValue = n.readableValue;
@@ -219,7 +232,8 @@ BigNumberAlpha& BigNumberAlpha::Add(const BigNumberAlpha& n) {
     return ConvertMaximum();
 }
 
-BigNumberAlpha& BigNumberAlpha::Subtract(const BigNumberAlpha& n) {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Subtract(const BigNumberAlphaT& n) {
     if (n.readableValue == 0.0f) return *this;
     if (readableValue == 0.0f) {
         readableValue = -n.readableValue;
@@ -235,7 +249,8 @@ BigNumberAlpha& BigNumberAlpha::Subtract(const BigNumberAlpha& n) {
     return ConvertMaximum();
 }
 
-BigNumberAlpha& BigNumberAlpha::Multiply(const BigNumberAlpha& n) {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Multiply(const BigNumberAlphaT& n) {
     if (n.readableValue == 0.0f) return Clear();
     if (pow == n.pow) {
         readableValue *= n.readableValue;
@@ -250,13 +265,14 @@ BigNumberAlpha& BigNumberAlpha::Multiply(const BigNumberAlpha& n) {
     return ConvertMaximum();
 }
 
-BigNumberAlpha& BigNumberAlpha::Divide(const BigNumberAlpha& divisor) {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Divide(const BigNumberAlphaT& divisor) {
     if (readableValue == 0.0f) return *this;
     if (divisor.readableValue == 0.0f) {
         engine::Debug::LogError("Could not divide to Zero!");
         return *this;
     }
-    BigNumberAlpha n(divisor);
+    BigNumberAlphaT n(divisor);
     const float limit = MAX_READ_VALUE / 100000.0f;
     if (std::fabs(readableValue) > limit) {
         readableValue /= 100000.0f;
@@ -271,7 +287,8 @@ BigNumberAlpha& BigNumberAlpha::Divide(const BigNumberAlpha& divisor) {
     return ConvertMaximum();
 }
 
-BigNumberAlpha& BigNumberAlpha::Pow(float pHat) {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Pow(float pHat) {
     if (pHat == 1.0f) return *this;
     if (pHat == 0.0f) {
         readableValue = 1.0f;
@@ -306,7 +323,7 @@ BigNumberAlpha& BigNumberAlpha::Pow(float pHat) {
     pow = ClampPow(static_cast<int64_t>(std::clamp(newPow, -1e15, 1e15)));
     ConvertMaximum();
     if (pHat < 0.0f) {
-        BigNumberAlpha one = One();
+        BigNumberAlphaT one = One();
         one.Divide(*this);
         *this = one;
     }
@@ -314,7 +331,8 @@ BigNumberAlpha& BigNumberAlpha::Pow(float pHat) {
     return ConvertMaximum();
 }
 
-BigNumberAlpha& BigNumberAlpha::Sqrt() {
+template <bool L>
+BigNumberAlphaT<L>& BigNumberAlphaT<L>::Sqrt() {
     if (readableValue < 0.0f) {
         engine::Debug::LogError("Could not take the square root of a negative number");
         return Clear();
@@ -329,32 +347,40 @@ BigNumberAlpha& BigNumberAlpha::Sqrt() {
     return ConvertMaximum();
 }
 
-BigNumberAlpha BigNumberAlpha::Mod(const BigNumberAlpha& n) const {
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Mod(const BigNumberAlphaT& n) const {
     if (CompareTo(n) < 0) return *this;
-    BigNumberAlpha q = *this / n;
-    BigNumberAlpha frac(q.readableValue - std::trunc(q.readableValue));
+    BigNumberAlphaT q = *this / n;
+    BigNumberAlphaT frac(q.readableValue - std::trunc(q.readableValue));
     return frac.Multiply(n);
 }
 
-int BigNumberAlpha::CompareTo(const BigNumberAlpha& n) const {
+template <bool L>
+int BigNumberAlphaT<L>::CompareTo(const BigNumberAlphaT& n) const {
     if (pow != n.pow) return pow > n.pow ? 1 : -1;
     if (readableValue > n.readableValue) return 1;
     if (readableValue == n.readableValue) return 0;
     return -1;
 }
 
-int BigNumberAlpha::CompareTo(float f) const {
+template <bool L>
+int BigNumberAlphaT<L>::CompareTo(float f) const {
+    if constexpr (L) {
+        if (f == 0.0f) return readableValue >= 0.0f && readableValue < 1.0f ? 0 : readableValue < 0.0f ? -1 : 1;
+    }
     if (f == 0.0f) return readableValue > 0.0f ? 1 : readableValue < 0.0f ? -1 : 0;
     if (readableValue > f) return 1;
-    return CompareTo(BigNumberAlpha(f));
+    return CompareTo(BigNumberAlphaT(f));
 }
 
-bool BigNumberAlpha::GreaterThan(const BigNumberAlpha& n) const {
+template <bool L>
+bool BigNumberAlphaT<L>::GreaterThan(const BigNumberAlphaT& n) const {
     if (pow != n.pow) return pow > n.pow;
     return readableValue > n.readableValue;
 }
 
-int BigNumberAlpha::ToInt() const {
+template <bool L>
+int BigNumberAlphaT<L>::ToInt() const {
     if (pow > 0) {
         const std::string text = GetString(true);
         int v = 0;
@@ -366,11 +392,25 @@ int BigNumberAlpha::ToInt() const {
         engine::Debug::LogError("Value is too big that can not be Integer!");
         return 0;
     }
-    const double r = engine::RoundHalfEven(static_cast<double>(readableValue), 0);
+    const double r = L ? std::trunc(static_cast<double>(readableValue))
+                       : engine::RoundHalfEven(static_cast<double>(readableValue), 0);
     return static_cast<int>(std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-int64_t BigNumberAlpha::ToLong() const {
+template <bool L>
+float BigNumberAlphaT<L>::ToFloat() const requires L {
+    if (pow > 0) {
+        const std::string text = GetString(true);
+        float v = 0;
+        if (engine::TryParseFloat(text, v)) return v;
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        return std::numeric_limits<float>::max();
+    }
+    return readableValue;
+}
+
+template <bool L>
+int64_t BigNumberAlphaT<L>::ToLong() const {
     if (pow > 0) {
         const std::string text = GetString(true);
         int64_t v = 0;
@@ -385,7 +425,8 @@ int64_t BigNumberAlpha::ToLong() const {
     return static_cast<int64_t>(std::trunc(readableValue));
 }
 
-std::string BigNumberAlpha::GetString(bool pStripDecimal) const {
+template <bool L>
+std::string BigNumberAlphaT<L>::GetString(bool pStripDecimal) const {
     const int d = pow + valueLength;
     if (d <= 3) {
         if (pStripDecimal) return HashPattern(RoundEven(readableValue, 0));
@@ -416,7 +457,8 @@ std::string BigNumberAlpha::GetString(bool pStripDecimal) const {
     return out;
 }
 
-std::string BigNumberAlpha::GetNotationString() const {
+template <bool L>
+std::string BigNumberAlphaT<L>::GetNotationString() const {
     if (pow >= 1) {
         const float m = RoundEven(readableValue / Pow10(static_cast<float>(valueLength - 1)), 2);
         return FloatText(m) + "E+" + engine::ToString(valueLength - 1 + pow);
@@ -426,7 +468,8 @@ std::string BigNumberAlpha::GetNotationString() const {
     return FloatText(m) + "E+" + engine::ToString(valueLength - 3);
 }
 
-std::string BigNumberAlpha::GetKKKUnit() const {
+template <bool L>
+std::string BigNumberAlphaT<L>::GetKKKUnit() const {
     const int d = pow + valueLength;
     if (d <= 3) return "";
     if (d <= 6) return "K";
@@ -437,7 +480,8 @@ std::string BigNumberAlpha::GetKKKUnit() const {
     return std::string(static_cast<size_t>((d - 16) / 78 + 2), letter);
 }
 
-std::string BigNumberAlpha::GetKKKString() const {
+template <bool L>
+std::string BigNumberAlphaT<L>::GetKKKString() const {
     const int d = pow + valueLength;
     if (d <= 3) return FloatText(RoundEven(readableValue, 0));
     float f = readableValue / Pow10(static_cast<float>(valueLength - 1 - ((d - 1) % 3)));
@@ -448,7 +492,8 @@ std::string BigNumberAlpha::GetKKKString() const {
     return FloatText(f) + GetKKKUnit();
 }
 
-BigNumberAlpha BigNumberAlpha::Lg(const BigNumberAlpha& pLeft, float pRight) {
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Lg(const BigNumberAlphaT& pLeft, float pRight) {
     if (pRight == 1.0f) {
         engine::Debug::LogError("Infinity");
         return Zero();
@@ -457,54 +502,48 @@ BigNumberAlpha BigNumberAlpha::Lg(const BigNumberAlpha& pLeft, float pRight) {
     double v = std::log(static_cast<double>(pLeft.readableValue)) / logBase;
     // log(10^pow) taken as pow * log(10), which does not overflow for large powers.
     if (pLeft.pow >= 1) v += static_cast<double>(pLeft.pow) * std::log(10.0) / logBase;
-    return BigNumberAlpha(v);
+    return BigNumberAlphaT(v);
 }
 
-BigNumberAlpha BigNumberAlpha::Pow(const BigNumberAlpha& pLeft, float pHat) {
-    BigNumberAlpha r(pLeft);
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Pow(const BigNumberAlphaT& pLeft, float pHat) {
+    BigNumberAlphaT r(pLeft);
     return r.Pow(pHat);
 }
 
-BigNumberAlpha BigNumberAlpha::Pow(float pLeft, float pHat) {
-    BigNumberAlpha r(pLeft);
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Pow(float pLeft, float pHat) {
+    BigNumberAlphaT r(pLeft);
     return r.Pow(pHat);
 }
 
-const BigNumberAlpha& BigNumberAlpha::Max(const BigNumberAlpha& p1, const BigNumberAlpha& p2) {
+template <bool L>
+const BigNumberAlphaT<L>& BigNumberAlphaT<L>::Max(const BigNumberAlphaT& p1, const BigNumberAlphaT& p2) {
     return p1.CompareTo(p2) > 0 ? p1 : p2;
 }
 
-BigNumberAlpha BigNumberAlpha::Random(const BigNumberAlpha& p1, const BigNumberAlpha& p2) {
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Random(const BigNumberAlphaT& p1, const BigNumberAlphaT& p2) {
     const bool firstGreater = p1.CompareTo(p2) > 0;
-    const BigNumberAlpha& smaller = firstGreater ? p2 : p1;
-    const BigNumberAlpha& larger = firstGreater ? p1 : p2;
-    const BigNumberAlpha ratio = larger / smaller;
+    const BigNumberAlphaT& smaller = firstGreater ? p2 : p1;
+    const BigNumberAlphaT& larger = firstGreater ? p1 : p2;
+    const BigNumberAlphaT ratio = larger / smaller;
     const float r = engine::Random::Range(0.0f, ratio.readableValue);
     return smaller * r;
 }
 
-BigNumberAlpha BigNumberAlpha::Sqrt(const BigNumberAlpha& pNumber) {
-    BigNumberAlpha r(pNumber);
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Sqrt(const BigNumberAlphaT& pNumber) {
+    BigNumberAlphaT r(pNumber);
     return r.Sqrt();
 }
 
-BigNumberAlpha BigNumberAlpha::AA(int pBase) {
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::AA(int pBase) {
     return Pow(Ten(), 10.0f).Multiply(pBase);
 }
 
-BigNumberAlpha operator+(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Add(b); }
-BigNumberAlpha operator+(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Add(b); }
-BigNumberAlpha operator+(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Add(b); }
-BigNumberAlpha operator-(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Subtract(b); }
-BigNumberAlpha operator-(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Subtract(b); }
-BigNumberAlpha operator-(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Subtract(b); }
-BigNumberAlpha operator*(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Multiply(b); }
-BigNumberAlpha operator*(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Multiply(b); }
-BigNumberAlpha operator*(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Multiply(b); }
-BigNumberAlpha operator/(const BigNumberAlpha& a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Divide(b); }
-BigNumberAlpha operator/(const BigNumberAlpha& a, float b) { return BigNumberAlpha(a).Divide(b); }
-BigNumberAlpha operator/(float a, const BigNumberAlpha& b) { return BigNumberAlpha(a).Divide(b); }
-BigNumberAlpha operator%(const BigNumberAlpha& a, const BigNumberAlpha& b) { return a.Mod(b); }
-BigNumberAlpha operator%(const BigNumberAlpha& a, float b) { return a.Mod(BigNumberAlpha(b)); }
+template class BigNumberAlphaT<false>;
+template class BigNumberAlphaT<true>;
 
 }  // namespace Utilities::Common

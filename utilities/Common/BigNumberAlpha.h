@@ -7,79 +7,85 @@
 
 namespace Utilities::Common {
 
-class BigNumberAlpha {
+// Legacy selects the older copy without namespace (see Legacy/BigNumberAlpha.h).
+template <bool Legacy>
+class BigNumberAlphaT {
 public:
     static constexpr int MAX_READ_LENGTH = 12;
-    static const float MAX_READ_VALUE;  // "999999999999" as a float: 999,999,995,904
+    static constexpr float MAX_READ_VALUE = 999999999999.0f;  // as a float: 999,999,995,904
 
     float readableValue = 0.0f;
     int pow = 0;
     int valueLength = 1;
 
-    BigNumberAlpha() = default;  // 0, not normalised
-    BigNumberAlpha(const BigNumberAlpha&) = default;
-    BigNumberAlpha& operator=(const BigNumberAlpha&) = default;
-    explicit BigNumberAlpha(int pValue);
-    explicit BigNumberAlpha(int64_t pValue);
-    explicit BigNumberAlpha(float pValue);
-    explicit BigNumberAlpha(double pValue);
-    BigNumberAlpha(float pValue, int pPow);
-    BigNumberAlpha(float pValue, const std::string& pKKKUnit);
+    BigNumberAlphaT() = default;  // 0, not normalised
+    BigNumberAlphaT(const BigNumberAlphaT&) = default;
+    BigNumberAlphaT& operator=(const BigNumberAlphaT&) = default;
+    explicit BigNumberAlphaT(int pValue);
+    explicit BigNumberAlphaT(int64_t pValue);
+    explicit BigNumberAlphaT(float pValue);
+    explicit BigNumberAlphaT(double pValue);
+    BigNumberAlphaT(float pValue, int pPow);
+    BigNumberAlphaT(float pValue, const std::string& pKKKUnit);
     // Plain or exponent text ("123", "1.5E3"); a mantissa that is no number throws engine::FormatException.
-    explicit BigNumberAlpha(const std::string& pValue);
-    explicit BigNumberAlpha(const char* pValue) : BigNumberAlpha(std::string(pValue ? pValue : "")) {}
+    explicit BigNumberAlphaT(const std::string& pValue);
+    explicit BigNumberAlphaT(const char* pValue) : BigNumberAlphaT(std::string(pValue ? pValue : "")) {}
 
-    static BigNumberAlpha Zero() { return BigNumberAlpha(0); }
-    static BigNumberAlpha One() { return BigNumberAlpha(1); }
-    static BigNumberAlpha Two() { return BigNumberAlpha(2); }
-    static BigNumberAlpha Ten() { return BigNumberAlpha(10); }
-    static BigNumberAlpha OneHundred() { return BigNumberAlpha(100); }
-    static BigNumberAlpha Create(int v) { return BigNumberAlpha(v); }
-    static BigNumberAlpha Create(float v) { return BigNumberAlpha(v); }
-    static BigNumberAlpha Create(int64_t v) { return BigNumberAlpha(v); }
-    static BigNumberAlpha Create(const std::string& v) { return BigNumberAlpha(v); }
+    static BigNumberAlphaT Zero() { return BigNumberAlphaT(0); }
+    static BigNumberAlphaT One() { return BigNumberAlphaT(1); }
+    static BigNumberAlphaT Two() { return BigNumberAlphaT(2); }
+    static BigNumberAlphaT Ten() { return BigNumberAlphaT(10); }
+    static BigNumberAlphaT OneHundred() { return BigNumberAlphaT(100); }
+    static BigNumberAlphaT Create(int v) { return BigNumberAlphaT(v); }
+    static BigNumberAlphaT Create(float v) { return BigNumberAlphaT(v); }
+    static BigNumberAlphaT Create(int64_t v) { return BigNumberAlphaT(v); }
+    static BigNumberAlphaT Create(const std::string& v) { return BigNumberAlphaT(v); }
 
     static int GetPowFromUnit(const std::string& pUnit);
     // Abbreviated text with a unit ("1.5K", "2AA").
-    static BigNumberAlpha ToBigNumber(const std::string& pKKKNumber);
-    static BigNumberAlpha Lg(const BigNumberAlpha& pLeft, float pRight);
-    static BigNumberAlpha Pow(const BigNumberAlpha& pLeft, float pHat);
-    static BigNumberAlpha Pow(float pLeft, float pHat);
-    static const BigNumberAlpha& Max(const BigNumberAlpha& p1, const BigNumberAlpha& p2);
-    static BigNumberAlpha Random(const BigNumberAlpha& p1, const BigNumberAlpha& p2);
-    static BigNumberAlpha Sqrt(const BigNumberAlpha& pNumber);
-    static BigNumberAlpha AA(int pBase);
+    static BigNumberAlphaT ToBigNumber(const std::string& pKKKNumber);
+    static BigNumberAlphaT Lg(const BigNumberAlphaT& pLeft, float pRight);
+    static BigNumberAlphaT Pow(const BigNumberAlphaT& pLeft, float pHat);
+    static BigNumberAlphaT Pow(float pLeft, float pHat);
+    static const BigNumberAlphaT& Max(const BigNumberAlphaT& p1, const BigNumberAlphaT& p2);
+    static BigNumberAlphaT Random(const BigNumberAlphaT& p1, const BigNumberAlphaT& p2);
+    static BigNumberAlphaT Sqrt(const BigNumberAlphaT& pNumber);
+    static BigNumberAlphaT AA(int pBase);
     static int GetLength(double pValue);
 
-    BigNumberAlpha& Add(const BigNumberAlpha& n);
-    BigNumberAlpha& Add(float n) { return Add(BigNumberAlpha(n)); }
-    BigNumberAlpha& Add(int n) { return Add(BigNumberAlpha(n)); }
-    BigNumberAlpha& Subtract(const BigNumberAlpha& n);
-    BigNumberAlpha& Subtract(float n) { return Subtract(BigNumberAlpha(n)); }
-    BigNumberAlpha& Subtract(int n) { return Subtract(BigNumberAlpha(n)); }
-    BigNumberAlpha& Multiply(const BigNumberAlpha& n);
-    BigNumberAlpha& Multiply(float n) { return Multiply(BigNumberAlpha(n)); }
-    BigNumberAlpha& Multiply(int n) { return Multiply(BigNumberAlpha(n)); }
+    BigNumberAlphaT& Add(const BigNumberAlphaT& n);
+    BigNumberAlphaT& Add(float n) { return Add(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Add(int n) { return Add(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Subtract(const BigNumberAlphaT& n);
+    BigNumberAlphaT& Subtract(float n) { return Subtract(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Subtract(int n) { return Subtract(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Multiply(const BigNumberAlphaT& n);
+    BigNumberAlphaT& Multiply(float n) { return Multiply(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Multiply(int n) { return Multiply(BigNumberAlphaT(n)); }
     // Dividing by zero logs "Could not divide to Zero!" and leaves the number as it is.
-    BigNumberAlpha& Divide(const BigNumberAlpha& n);
-    BigNumberAlpha& Divide(float n) { return Divide(BigNumberAlpha(n)); }
-    BigNumberAlpha& Divide(int n) { return Divide(BigNumberAlpha(n)); }
-    BigNumberAlpha& Pow(float pHat);
+    BigNumberAlphaT& Divide(const BigNumberAlphaT& n);
+    BigNumberAlphaT& Divide(float n) { return Divide(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Divide(int n) { return Divide(BigNumberAlphaT(n)); }
+    BigNumberAlphaT& Pow(float pHat);
     // An odd power keeps its half decade (the root of 10) in the readable value.
-    BigNumberAlpha& Sqrt();
-    BigNumberAlpha& Clear();
-    BigNumberAlpha& ConvertMaximum();
-    BigNumberAlpha& UpdateValueLength();
+    BigNumberAlphaT& Sqrt();
+    BigNumberAlphaT& Clear();
+    BigNumberAlphaT& ConvertMaximum();
+    BigNumberAlphaT& UpdateValueLength();
     // The unused second normaliser: shifts the readable value up in one step.
-    static void ConvertMaximum(BigNumberAlpha& pAlpha);
+    static void ConvertMaximum(BigNumberAlphaT& pAlpha);
 
-    BigNumberAlpha Mod(const BigNumberAlpha& n) const;
-    int CompareTo(const BigNumberAlpha& n) const;
+    BigNumberAlphaT Mod(const BigNumberAlphaT& n) const;
+    int CompareTo(const BigNumberAlphaT& n) const;
+    // The older copy treats readable values from 0 up to 1 as equal to zero.
     int CompareTo(float f) const;
-    bool GreaterThan(const BigNumberAlpha& n) const;
+    bool GreaterThan(const BigNumberAlphaT& n) const;
     bool HasValue() const { return readableValue > 0.0f; }
     int Length() const { return pow + valueLength; }
+    // The older copy truncates instead of rounding (power 0).
     int ToInt() const;
+    // Only in the older copy.
+    float ToFloat() const requires Legacy;
     int64_t ToLong() const;
     std::string GetString(bool pStripDecimal = true) const;
     std::string ToString() const { return GetString(true); }
@@ -88,20 +94,38 @@ public:
     std::string GetKKKUnit() const;
 };
 
-BigNumberAlpha operator+(const BigNumberAlpha& a, const BigNumberAlpha& b);
-BigNumberAlpha operator+(const BigNumberAlpha& a, float b);
-BigNumberAlpha operator+(float a, const BigNumberAlpha& b);
-BigNumberAlpha operator-(const BigNumberAlpha& a, const BigNumberAlpha& b);
-BigNumberAlpha operator-(const BigNumberAlpha& a, float b);
-BigNumberAlpha operator-(float a, const BigNumberAlpha& b);
-BigNumberAlpha operator*(const BigNumberAlpha& a, const BigNumberAlpha& b);
-BigNumberAlpha operator*(const BigNumberAlpha& a, float b);
-BigNumberAlpha operator*(float a, const BigNumberAlpha& b);
-BigNumberAlpha operator/(const BigNumberAlpha& a, const BigNumberAlpha& b);
-BigNumberAlpha operator/(const BigNumberAlpha& a, float b);
-BigNumberAlpha operator/(float a, const BigNumberAlpha& b);
-BigNumberAlpha operator%(const BigNumberAlpha& a, const BigNumberAlpha& b);
-BigNumberAlpha operator%(const BigNumberAlpha& a, float b);
+#define DIGGER_BIGNUMBER_OPS(op, method)                                                            \
+    template <bool L>                                                                               \
+    BigNumberAlphaT<L> operator op(const BigNumberAlphaT<L>& a, const BigNumberAlphaT<L>& b) {      \
+        return BigNumberAlphaT<L>(a).method(b);                                                     \
+    }                                                                                               \
+    template <bool L>                                                                               \
+    BigNumberAlphaT<L> operator op(const BigNumberAlphaT<L>& a, float b) {                          \
+        return BigNumberAlphaT<L>(a).method(BigNumberAlphaT<L>(b));                                 \
+    }                                                                                               \
+    template <bool L>                                                                               \
+    BigNumberAlphaT<L> operator op(float a, const BigNumberAlphaT<L>& b) {                          \
+        return BigNumberAlphaT<L>(a).method(b);                                                     \
+    }
+DIGGER_BIGNUMBER_OPS(+, Add)
+DIGGER_BIGNUMBER_OPS(-, Subtract)
+DIGGER_BIGNUMBER_OPS(*, Multiply)
+DIGGER_BIGNUMBER_OPS(/, Divide)
+#undef DIGGER_BIGNUMBER_OPS
+
+template <bool L>
+BigNumberAlphaT<L> operator%(const BigNumberAlphaT<L>& a, const BigNumberAlphaT<L>& b) {
+    return a.Mod(b);
+}
+template <bool L>
+BigNumberAlphaT<L> operator%(const BigNumberAlphaT<L>& a, float b) {
+    return a.Mod(BigNumberAlphaT<L>(b));
+}
+
+extern template class BigNumberAlphaT<false>;
+extern template class BigNumberAlphaT<true>;
+
+using BigNumberAlpha = BigNumberAlphaT<false>;
 
 class BigNumberAlphaExtension {
 public:
