@@ -80,7 +80,8 @@ protected:
     void SetUp() override {
         ZedadTest::SetUp();
         progress = engine::GameObject::Create("Bar")->AddComponent<ProgressShow>();
-        progress->Init(0.0f, [this](float v) { reports.push_back(v); }, [this] { ++done; });
+        progress->Init(
+            0.0f, [this](float v) { reports.push_back(v); }, [this] { ++done; });
     }
 };
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(WaypointTest, ConcurrentSearchesShareOneCacheEntryPerPair) {
         movers.push_back(engine::GameObject::Create("M")->AddComponent<AutoMovingMapPath>());
         movers.back()->UpdatePath(ring[static_cast<size_t>(i % 4)], ring[static_cast<size_t>(30 + i % 4)]);
     }
-    for (int i = 0; i < 4; ++i) MapPath::FindPathNew(ring[static_cast<size_t>(i)], ring[static_cast<size_t>(30 + i)]);
+    for (int i = 0; i < 4; ++i)
+        MapPath::FindPathNew(ring[static_cast<size_t>(i)], ring[static_cast<size_t>(30 + i)]);
     WaitForSearches();
     for (auto* m : movers) EXPECT_EQ(m->listMapPath.size(), 31u);
     std::set<std::pair<int, int>> pairs;

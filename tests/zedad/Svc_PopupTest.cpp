@@ -44,7 +44,9 @@ protected:
 };
 
 // Drives the button's handlers as the event system would.
-engine::PointerEventData Left() { return engine::PointerEventData(); }
+engine::PointerEventData Left() {
+    return engine::PointerEventData();
+}
 }  // namespace
 
 TEST_F(PopupTest, ShowLoadsByClassNameThenReusesHiddenInstances) {
@@ -74,8 +76,9 @@ TEST_F(PopupTest, ShowLoadsByClassNameThenReusesHiddenInstances) {
 
 TEST_F(PopupTest, ShowRaisesTheTypeAndInitWiresCloseButtonsThroughTheVirtualHide) {
     std::vector<std::type_index> shown;
-    ManagerEvent::RegEvent(EventCMD::EVENT_POPUP_SHOW,
-                           EventCallback([&](std::any t) { shown.push_back(std::any_cast<std::type_index>(t)); }));
+    ManagerEvent::RegEvent(EventCMD::EVENT_POPUP_SHOW, EventCallback([&](std::any t) {
+                               shown.push_back(std::any_cast<std::type_index>(t));
+                           }));
     ShopPopup* popup = Show();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], std::type_index(typeid(ShopPopup)));
@@ -216,7 +219,8 @@ TEST_F(AssetTest, LocalContentLoadsQuietlyAndPreloadSaysSo) {
     engine::ContentLoader::Register("Local", engine::GameObject::CreateTemplate("Local"));
     engine::LogCapture log;
     int calls = 0;
-    auto load = ManagerAsset::LoadAssetAsync<engine::GameObject>("Local", [&](int64_t, int64_t, int) { ++calls; });
+    auto load =
+        ManagerAsset::LoadAssetAsync<engine::GameObject>("Local", [&](int64_t, int64_t, int) { ++calls; });
     auto pre = ManagerAsset::PreLoadAsset("Local", [&](int64_t, int64_t, int) { ++calls; });
     Steps(3);
     ASSERT_TRUE(load->IsDone());
@@ -239,7 +243,8 @@ TEST_F(AssetTest, DownloadReportsTruncatedPercentOncePerFrame) {
     ASSERT_TRUE(load->IsDone());
     EXPECT_NE(load->Result(), nullptr);
     EXPECT_TRUE(log.Contains("Downloading: Remote 800 bytes"));
-    EXPECT_NE(std::find(calls.begin(), calls.end(), std::make_tuple(int64_t{300}, int64_t{800}, 37)), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), std::make_tuple(int64_t{300}, int64_t{800}, 37)),
+              calls.end());
     for (auto& c : calls) EXPECT_LT(std::get<2>(c), 100);  // no final call at completion
     EXPECT_LE(calls.size(), 9u);
 }

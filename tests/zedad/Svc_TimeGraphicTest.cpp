@@ -82,7 +82,8 @@ TEST_F(NetworkTimeTest, FailuresAndThrowingDoneEndInFail) {
     EXPECT_EQ(ManagerTime::currentTime.Year(), 1);  // still the default date
 
     net->SetDefaultResponse(engine::FakeHttpResponse::Ok("2024-01-02 03:04:05"));
-    ManagerTime::GetTime([](engine::DateTime) { throw std::runtime_error("done broke"); }, [this] { ++fail; });
+    ManagerTime::GetTime([](engine::DateTime) { throw std::runtime_error("done broke"); },
+                         [this] { ++fail; });
     Steps(4);
     EXPECT_EQ(fail, 4);
 }

@@ -10,7 +10,8 @@ void EasyButton::Awake() {
 }
 
 void EasyButton::SetDisable(bool value) {
-    if (img && enableSpriteFX && disableSprite) img->SetSprite(value ? disableSprite.Get() : normalSprite.Get());
+    if (img && enableSpriteFX && disableSprite)
+        img->SetSprite(value ? disableSprite.Get() : normalSprite.Get());
     disable = value;
 }
 

@@ -7,10 +7,12 @@ std::string ManagerAsset::ErrorOf(const engine::ContentOperation& op) {
 }
 
 void ManagerAsset::BeginProgress(const std::string& str, int64_t size,
-                                 const std::shared_ptr<engine::ContentOperation>& handle, ActDownloading act) {
+                                 const std::shared_ptr<engine::ContentOperation>& handle,
+                                 ActDownloading act) {
     Ez::Log("Downloading: " + str + " " + std::to_string(size) + " bytes");
     CoreGame* core = CoreGame::Instance();
-    if (core == nullptr) throw std::runtime_error("ManagerAsset: no CoreGame to report the download of " + str);
+    if (core == nullptr)
+        throw std::runtime_error("ManagerAsset: no CoreGame to report the download of " + str);
     core->StartCoroutine(StartDownload(handle, std::move(act)));
 }
 
@@ -27,7 +29,8 @@ std::shared_ptr<AsyncResult<std::shared_ptr<engine::ContentOperation>>> ManagerA
         auto size = engine::ContentLoader::GetDownloadSizeAsync(str);
         size->OnCompleted([result, download, size, str, actDownloading, fail](engine::AsyncOperation&) {
             try {
-                if (size->Status() == engine::AsyncOperationStatus::Failed) throw std::runtime_error(ErrorOf(*size));
+                if (size->Status() == engine::AsyncOperationStatus::Failed)
+                    throw std::runtime_error(ErrorOf(*size));
                 if (size->SizeResult() >= 1)
                     BeginProgress(str, size->SizeResult(), download, actDownloading);
                 else
@@ -54,7 +57,8 @@ engine::Routine ManagerAsset::StartDownload(std::shared_ptr<engine::ContentOpera
     while (handle && handle->Status() == engine::AsyncOperationStatus::None) {
         const engine::DownloadStatus status = handle->GetDownloadStatus();
         if (actDownloading)
-            actDownloading(status.DownloadedBytes, status.TotalBytes, static_cast<int>(status.Percent() * 100.0f));
+            actDownloading(status.DownloadedBytes, status.TotalBytes,
+                           static_cast<int>(status.Percent() * 100.0f));
         co_await engine::NextFrame();
     }
 }

@@ -22,7 +22,8 @@ class ManagerAsset {
 public:
     // The asset stored under `str`, or null when it cannot be had (the error is logged with DEV on).
     template <class T>
-    static std::shared_ptr<AsyncResult<T*>> LoadAssetAsync(const std::string& str, ActDownloading actDownloading);
+    static std::shared_ptr<AsyncResult<T*>> LoadAssetAsync(const std::string& str,
+                                                           ActDownloading actDownloading);
     // Downloads what `str` depends on; the result is the finished download, or null on failure.
     static std::shared_ptr<AsyncResult<std::shared_ptr<engine::ContentOperation>>> PreLoadAsset(
         const std::string& str, ActDownloading actDownloading);
@@ -38,7 +39,8 @@ private:
 };
 
 template <class T>
-std::shared_ptr<AsyncResult<T*>> ManagerAsset::LoadAssetAsync(const std::string& str, ActDownloading actDownloading) {
+std::shared_ptr<AsyncResult<T*>> ManagerAsset::LoadAssetAsync(const std::string& str,
+                                                              ActDownloading actDownloading) {
     auto result = AsyncResult<T*>::Make();
     auto fail = [result](const std::string& text) {
         Ez::Log(text);
@@ -49,7 +51,8 @@ std::shared_ptr<AsyncResult<T*>> ManagerAsset::LoadAssetAsync(const std::string&
         auto size = engine::ContentLoader::GetDownloadSizeAsync(str);
         size->OnCompleted([result, load, size, str, actDownloading, fail](engine::AsyncOperation&) {
             try {
-                if (size->Status() == engine::AsyncOperationStatus::Failed) throw std::runtime_error(ErrorOf(*size));
+                if (size->Status() == engine::AsyncOperationStatus::Failed)
+                    throw std::runtime_error(ErrorOf(*size));
                 if (size->SizeResult() >= 1) BeginProgress(str, size->SizeResult(), load, actDownloading);
                 load->OnCompleted([result, load, fail](engine::AsyncOperation&) {
                     if (load->Status() != engine::AsyncOperationStatus::Succeeded) {

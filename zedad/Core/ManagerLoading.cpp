@@ -20,9 +20,13 @@ void EnsureSceneResetHook() {
 }
 
 // Rising opacity of a first phase: 0 to 1.4 over the phase (drawn opaque for its last 2/7).
-float Rising(float remaining, float total) { return total > 0.0f ? (total - remaining) * 1.4f / total : 1.4f; }
+float Rising(float remaining, float total) {
+    return total > 0.0f ? (total - remaining) * 1.4f / total : 1.4f;
+}
 // Falling opacity of a second phase: 1.4 down to 0.
-float Falling(float remaining, float total) { return total > 0.0f ? remaining * 1.4f / total : 0.0f; }
+float Falling(float remaining, float total) {
+    return total > 0.0f ? remaining * 1.4f / total : 0.0f;
+}
 }  // namespace
 
 // ---- ManagerScene ----
@@ -31,7 +35,8 @@ void ManagerScene::LoadScene(const std::string& name) {
     EnsureSceneResetHook();
     nextScene = name;
     ManagerGame::Clear();
-    ManagerLoading::ShowLoadScene([] { engine::SceneManager::LoadScene(ManagerScene::SceneLoadScene); }, 1.0f);
+    ManagerLoading::ShowLoadScene([] { engine::SceneManager::LoadScene(ManagerScene::SceneLoadScene); },
+                                  1.0f);
 }
 
 // ---- ManagerLoading ----
@@ -142,7 +147,9 @@ void ManagerLoading::HideLoading(float time) {
 
 // ---- SceneLoadScene ----
 
-void SceneLoadScene::Start() { StartCoroutine(LoadNext()); }
+void SceneLoadScene::Start() {
+    StartCoroutine(LoadNext());
+}
 
 engine::Routine SceneLoadScene::LoadNext() {
     ManagerLoading::HideLoadScene(0.3f);

@@ -25,7 +25,8 @@ void ManagerPopup::Awake() {
 }
 
 void ManagerPopup::OnDestroy() {
-    ManagerEvent::RemoveEvent(EventCMD::EVENT_POPUP_CLOSE, EventCallback::Bind(this, &ManagerPopup::CheckPopup));
+    ManagerEvent::RemoveEvent(EventCMD::EVENT_POPUP_CLOSE,
+                              EventCallback::Bind(this, &ManagerPopup::CheckPopup));
 }
 
 void ManagerPopup::CheckPopup(std::any) {

@@ -35,7 +35,8 @@ std::vector<PendingSearch>& Pending() {
                 if (mover == nullptr) continue;
                 MapPathList path;
                 if (done.task.IsFaulted()) {
-                    engine::Debug::LogError("AutoMovingMapPath: path search failed: " + done.task.ExceptionMessage());
+                    engine::Debug::LogError("AutoMovingMapPath: path search failed: " +
+                                            done.task.ExceptionMessage());
                 } else {
                     path = done.task.Result();
                 }
@@ -44,7 +45,8 @@ std::vector<PendingSearch>& Pending() {
                 if (!mover->listMapPath.empty()) {
                     mover->InitMove();
                 } else {
-                    engine::Debug::LogError("Stuck " + mover->name() + " From: " + done.fromName + " To: " + done.toName);
+                    engine::Debug::LogError("Stuck " + mover->name() + " From: " + done.fromName +
+                                            " To: " + done.toName);
                     mover->Moving = false;
                 }
             }
@@ -105,9 +107,8 @@ void AutoMovingMapPath::UpdatePath(MapPath* from, MapPath* to) {
     } else {
         MapPath::Graph graph = MapPath::Snapshot(from);
         const int toId = to->ID;
-        search.task = engine::TaskOf<MapPathList>::Run([graph = std::move(graph), toId] {
-            return MapPath::Search(graph, toId);
-        });
+        search.task = engine::TaskOf<MapPathList>::Run(
+            [graph = std::move(graph), toId] { return MapPath::Search(graph, toId); });
     }
     Pending().push_back(std::move(search));
 }
@@ -121,6 +122,8 @@ void AutoMovingMapPath::InitMove() {
     PrepareMove(first->transform()->position());
 }
 
-size_t AutoMovingMapPath::PendingSearches() { return Pending().size(); }
+size_t AutoMovingMapPath::PendingSearches() {
+    return Pending().size();
+}
 
 }  // namespace Zedad

@@ -6,7 +6,8 @@
 
 namespace Zedad {
 
-BalanceRatio::BalanceRatio(float pChance) : chance(pChance), sureWin(pChance == 0.0f ? -1.0f : 1.0f / pChance) {}
+BalanceRatio::BalanceRatio(float pChance)
+    : chance(pChance), sureWin(pChance == 0.0f ? -1.0f : 1.0f / pChance) {}
 
 bool BalanceRatio::Calculate() {
     if (sureWin == -1.0f) return false;

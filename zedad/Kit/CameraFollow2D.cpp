@@ -14,7 +14,8 @@ void CameraFollow2D::LateUpdate() {
     offSet = engine::Vector3(std::sin(t->eulerAngles().y * engine::Mathf::Deg2Rad), 0.0f, 0.0f);
     const engine::Vector3 p = t->position();
     const engine::Vector3 goal(p.x + offSet.x, std::max(p.y - 2.0f, 0.0f) + offSet.y, p.z + offSet.z);
-    transform()->SetPosition(engine::Vector3::MoveTowards(transform()->position(), goal, 40.0f * Ez::TimeMod()));
+    transform()->SetPosition(
+        engine::Vector3::MoveTowards(transform()->position(), goal, 40.0f * Ez::TimeMod()));
 }
 
 engine::Camera* CameraResize::Cam() {

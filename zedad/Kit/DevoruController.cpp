@@ -17,11 +17,13 @@ namespace {
 // Critically damped turn toward an angle the short way round.
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     target = current + engine::Mathf::DeltaAngle(current, target);
-    return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, std::numeric_limits<float>::infinity(),
-                                     deltaTime);
+    return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime,
+                                     std::numeric_limits<float>::infinity(), deltaTime);
 }
 // Three decimals, halves to even.
-float Round3(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v) * 1000.0) / 1000.0); }
+float Round3(float v) {
+    return static_cast<float>(std::nearbyint(static_cast<double>(v) * 1000.0) / 1000.0);
+}
 }  // namespace
 
 engine::CharacterController* DevoruController::CharacterController() {
@@ -118,7 +120,8 @@ void DevoruController::Move() {
         float cameraYaw = 0.0f;
         if (engine::Camera* cam = engine::Camera::main()) cameraYaw = cam->transform()->eulerAngles().y;
         _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * engine::Mathf::Rad2Deg + cameraYaw;
-        const float yaw = SmoothDampAngle(t->eulerAngles().y, _targetRotation, _rotationVelocity, TurnRate, frame);
+        const float yaw =
+            SmoothDampAngle(t->eulerAngles().y, _targetRotation, _rotationVelocity, TurnRate, frame);
         t->SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
     }
     targetDirection = engine::Quaternion::Euler(0.0f, _targetRotation, 0.0f) * engine::Vector3::Forward();
@@ -126,8 +129,7 @@ void DevoruController::Move() {
 
     const float dt = Ez::TimeMod();
     a = targetDirection.Normalized() * (_speed * dt) + engine::Vector3(0.0f, _verticalVelocity * dt, 0.0f);
-    if (cc != nullptr)
-        cc->Move(a);
+    if (cc != nullptr) cc->Move(a);
     if (engine::Animator* an = Anim()) an->SetFloat(_animIDSpeed, _animationBlend);
 }
 

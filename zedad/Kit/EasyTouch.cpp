@@ -44,7 +44,8 @@ void EasyKeyboardController::Update() {
             arrMove[i] = false;
     }
     const float s = value * Ez::TimeMod();
-    static const engine::Vector3 kSteps[6] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+    static const engine::Vector3 kSteps[6] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
+                                              {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
     engine::Transform* t = transform();
     for (size_t i = 0; i < 6; ++i)
         if (arrMove[i]) t->SetPosition(t->position() + kSteps[i] * s);

@@ -8,7 +8,9 @@
 
 namespace Zedad {
 
-bool EasyTransform::Spins() const { return (Rotate - engine::Vector3::Zero()).SqrMagnitude() >= 1e-10f; }
+bool EasyTransform::Spins() const {
+    return (Rotate - engine::Vector3::Zero()).SqrMagnitude() >= 1e-10f;
+}
 
 void EasyTransform::Start() {
     engine::Transform* t = transform();
@@ -46,7 +48,8 @@ float EasyTransform::StepTime() const {
 
 void EasyTransform::ManualUpdate() {
     engine::Transform* t = transform();
-    if (engine::Transform* target = FollowTarget.Get()) t->SetPosition(target->position() + FollowTargetOffset);
+    if (engine::Transform* target = FollowTarget.Get())
+        t->SetPosition(target->position() + FollowTargetOffset);
     if (engine::Transform* look = LookAtTarget.Get()) t->LookAt(look->position());
     if (Spins()) {
         const float dt = UpdateType == Zedad::UpdateType::FIXED_UPDATE ? Ez::FixedTimeMod() : Ez::TimeMod();

@@ -8,14 +8,22 @@ namespace Zedad {
 
 const char* EnemyActionName(EnemyAction action) {
     switch (action) {
-        case EnemyAction::Idle: return "Idle";
-        case EnemyAction::FindTarget: return "FindTarget";
-        case EnemyAction::StartAttack: return "StartAttack";
-        case EnemyAction::Attack: return "Attack";
-        case EnemyAction::Move: return "Move";
-        case EnemyAction::Jump: return "Jump";
-        case EnemyAction::MoveToTarget: return "MoveToTarget";
-        case EnemyAction::MoveToClosetPlayer: return "MoveToClosetPlayer";
+        case EnemyAction::Idle:
+            return "Idle";
+        case EnemyAction::FindTarget:
+            return "FindTarget";
+        case EnemyAction::StartAttack:
+            return "StartAttack";
+        case EnemyAction::Attack:
+            return "Attack";
+        case EnemyAction::Move:
+            return "Move";
+        case EnemyAction::Jump:
+            return "Jump";
+        case EnemyAction::MoveToTarget:
+            return "MoveToTarget";
+        case EnemyAction::MoveToClosetPlayer:
+            return "MoveToClosetPlayer";
     }
     return "Unknown";
 }
@@ -43,7 +51,8 @@ void EnemyTask::OnExecute() {
     if (time > 0.0f) {
         auto self = std::static_pointer_cast<EnemyTask>(weak_from_this().lock());
         if (agentAI == nullptr || !self) {
-            engine::Debug::LogError("EnemyTask: needs a live agent and a shared node to count down " + info());
+            engine::Debug::LogError("EnemyTask: needs a live agent and a shared node to count down " +
+                                    info());
             return;
         }
         agentAI->StartCoroutine(Countdown(self, run));

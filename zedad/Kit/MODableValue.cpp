@@ -26,7 +26,8 @@ void MODableValue::CopyFrom(const MODableValue& other) {
     listAffected = other.listAffected;
     if (!other.managerTimer) return;
     for (const auto& timer : other.managerTimer->listTimer())
-        if (timer && timer->IsRunning() && timer->Remain() >= 0.0f) StartExpiry(timer->Key(), timer->Remain());
+        if (timer && timer->IsRunning() && timer->Remain() >= 0.0f)
+            StartExpiry(timer->Key(), timer->Remain());
 }
 
 std::string MODableValue::CompositeKey(const std::string& k, float v, bool f) {

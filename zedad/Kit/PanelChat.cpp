@@ -18,13 +18,16 @@ void SetActive(const engine::Ref<EasyButton>& button, bool on) {
 
 void PanelChat::Awake() {
     engine::Ref<PanelChat> self(this);
-    if (btnShow) btnShow->OnClick([self] {
+    if (btnShow)
+        btnShow->OnClick([self] {
             if (PanelChat* p = self.Get()) p->OnClickShow();
         });
-    if (btnSend) btnSend->OnClick([self] {
+    if (btnSend)
+        btnSend->OnClick([self] {
             if (PanelChat* p = self.Get()) p->OnClickSend();
         });
-    if (btnHide) btnHide->OnClick([self] {
+    if (btnHide)
+        btnHide->OnClick([self] {
             if (PanelChat* p = self.Get()) p->OnClickHide();
         });
     Ez::Refresh(listChat);
@@ -65,7 +68,8 @@ void PanelChat::OnClickSend() {
 
 engine::Routine PanelChat::Rebuild() {
     co_await engine::NextFrame();
-    if (engine::RectTransform* rt = rectTransform.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    if (engine::RectTransform* rt = rectTransform.Get())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
 }  // namespace Zedad
