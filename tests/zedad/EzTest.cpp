@@ -46,7 +46,10 @@ TEST_F(EzTest, MoneyParsing) {
     EXPECT_EQ(Ez::GetMoneyValue("10,000"), 10000);
     EXPECT_EQ(Ez::GetMoneyValue("+12,345"), 12345);
     EXPECT_EQ(Ez::GetMoneyValue("-5,000"), 5000);
-    EXPECT_EQ(Ez::GetMoneyValue("1.5"), 1);  // a decimal mark, not a group separator
+    // "." is dropped like the other separators.
+    EXPECT_EQ(Ez::GetMoneyValue("1.5"), 15);
+    EXPECT_EQ(Ez::GetMoneyValue("10.000"), 10000);
+    EXPECT_EQ(Ez::GetMoneyValue(" 1 234 "), 1234);
     EXPECT_THROW(Ez::GetMoneyValue("12.3K"), engine::FormatException);
     EXPECT_THROW(Ez::GetMoneyValue(""), engine::FormatException);
     EXPECT_THROW(Ez::GetMoneyValue("99,999,999,999"), engine::FormatException);
@@ -268,4 +271,7 @@ TEST_F(EzTest, FrameworkJsonHelperSharesTheFormat) {
     CoreGame::DEV = false;  // logged whatever the development switch says
     EXPECT_FALSE(Zedad::JsonHelper::GetJsonList<std::string>("[1").has_value());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "String"));
+    const char* none = nullptr;
+    EXPECT_FALSE(Zedad::JsonHelper::GetJsonArray<int>(none).has_value());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Int32"));
 }

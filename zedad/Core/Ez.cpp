@@ -245,12 +245,8 @@ std::string Ez::ConvertMoney(float value, bool KM, bool change) {
 int Ez::GetMoneyValue(const std::string& str) {
     std::string digits;
     for (char c : str)
-        if (c != ',' && c != ' ' && c != '+' && c != '-') digits += c;
-    if (digits.find('.') == std::string::npos) return engine::ParseInt(digits);
-    double v = engine::ParseDouble(digits);
-    if (!(v < 2147483648.0 && v > -2147483649.0))
-        throw engine::FormatException("Money value out of range: " + str);
-    return static_cast<int>(v);
+        if (c != '.' && c != ',' && c != ' ' && c != '+' && c != '-') digits += c;
+    return engine::ParseInt(digits);
 }
 
 std::string Ez::ConvertTime(int64_t value, bool h, bool d) {

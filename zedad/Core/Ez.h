@@ -111,8 +111,8 @@ public:
     static std::string ConvertMoney(int value, bool KM, bool change);
     static std::string ConvertMoney(double value, bool KM, bool change);
     static std::string ConvertMoney(float value, bool KM, bool change);
-    // Group separators, blanks and signs are dropped; "." is a decimal mark (the value is truncated).
-    // Throws engine::FormatException for anything else (a unit letter, an empty text, out of range).
+    // Every ".", ",", blank and sign is dropped and the rest read as a decimal integer. Throws
+    // engine::FormatException for anything else (a unit letter, an empty text, out of range).
     static int GetMoneyValue(const std::string& str);
     static std::string ConvertTime(int64_t value, bool h, bool d);
     static std::string ConvertTime(int value, bool h, bool d) { return ConvertTime(static_cast<int64_t>(value), h, d); }

@@ -22,6 +22,15 @@ public:
     static std::optional<std::vector<T>> GetJsonList(std::string_view json) {
         return Utilities::Common::JsonHelper::GetJsonList<T>(json);
     }
+    // A null text logs the element type's name and gives nothing.
+    template <class T>
+    static std::optional<std::vector<T>> GetJsonList(const char* json) {
+        return Utilities::Common::JsonHelper::GetJsonList<T>(json);
+    }
+    template <class T>
+    static std::optional<std::vector<T>> GetJsonArray(const char* json) {
+        return Utilities::Common::JsonHelper::GetJsonArray<T>(json);
+    }
 };
 
 }  // namespace Zedad
