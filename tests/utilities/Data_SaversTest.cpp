@@ -125,6 +125,12 @@ TEST_F(DataTest, EncryptedSaverStoresPlainKeysAndEncodedValues) {
     auto again = DataSaverContainer::CreateSaver("enc", enc, false);
     int index = -1;
     EXPECT_EQ(again->Get("1.2", index), "secret");
+
+    again->dataList[0].v = "not base64!";
+    engine::LogCapture log;
+    EXPECT_FALSE(again->Get("1.2", index).has_value());
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot be decrypted"));
 }
 
 TEST_F(DataTest, RemoveKeysRemovesHighestFirstAndReordersTheCallersList) {

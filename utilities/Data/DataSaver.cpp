@@ -76,8 +76,16 @@ std::string DataSaver::Encrypt(const std::string& value) {
     return mIsEncrypt ? encryption->Encrypt(value) : value;
 }
 
-std::string DataSaver::Decrypt(const std::string& encryptStr) {
-    return mIsEncrypt ? encryption->Decrypt(encryptStr) : encryptStr;
+std::optional<std::string> DataSaver::Decrypt(const std::string& encryptStr) {
+    if (!mIsEncrypt) return encryptStr;
+    // A damaged or tampered entry reads as absent (so the value's default is used) instead of failing
+    // the whole load.
+    try {
+        return encryption->Decrypt(encryptStr);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("Saver " + idString + " holds an entry that cannot be decrypted: " + e.what());
+        return std::nullopt;
+    }
 }
 
 int DataSaver::Set(const std::string& pKey, const std::string& pValue) {

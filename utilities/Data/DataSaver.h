@@ -64,7 +64,7 @@ public:
 
 private:
     std::string Encrypt(const std::string& value);
-    std::string Decrypt(const std::string& encryptStr);
+    std::optional<std::string> Decrypt(const std::string& encryptStr);
 
     bool mIsChanged = false;
     bool mIsEncrypt = false;
