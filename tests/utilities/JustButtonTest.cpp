@@ -105,17 +105,14 @@ TEST_F(JustButtonTest, GreyStateAndSpriteSwap) {
     button->SetEnable(true);
     EXPECT_EQ(image->material(), nullptr);
 
-    // An editor-set material survives: it is put back after grey and kept when never grey.
+    // Becoming active clears the material, also one that was never grey.
     auto* custom = engine::Material::Create();
     image->SetMaterial(custom);
     button->SetEnable(true);
-    EXPECT_EQ(image->material(), custom);
-    button->SetEnable(false);
-    EXPECT_EQ(image->material(), grey);
-    button->SetEnable(true);
-    EXPECT_EQ(image->material(), custom);
+    EXPECT_EQ(image->material(), nullptr);
 
-    // Grey switched off: the material stays.
+    // Grey switched off: an inactive button keeps its material.
+    image->SetMaterial(custom);
     button->EnableGrey(false);
     button->SetEnable(false);
     EXPECT_EQ(image->material(), custom);

@@ -58,13 +58,8 @@ void JustButton::SetEnable(bool pValue) {
         if (mImgSwapEnabled) {
             image->SetSprite(mImgActive.Get());
         } else {
-            // Only undo our own grey: a material set in the editor stays.
-            engine::Material* grey = GreyMatSlot().Get();
-            engine::Object* current = image->material();
-            if (current != nullptr && current == static_cast<engine::Object*>(grey)) {
-                image->SetMaterial(mMaterialBeforeGrey.Get());
-                mMaterialBeforeGrey = nullptr;
-            }
+            // Back to the default material, also when the button was never grey.
+            image->SetMaterial(nullptr);
         }
         return;
     }
@@ -73,12 +68,7 @@ void JustButton::SetEnable(bool pValue) {
         return;
     }
     ApplyScale(mInitialScale);
-    if (mGreyMatEnabled) {
-        engine::Material* grey = GetGreyMat();
-        engine::Object* current = image->material();
-        if (current != static_cast<engine::Object*>(grey)) mMaterialBeforeGrey = current;
-        image->SetMaterial(grey);
-    }
+    if (mGreyMatEnabled) image->SetMaterial(GetGreyMat());
 }
 
 void JustButton::SetInactiveStateAction(std::function<void()> pAction) {

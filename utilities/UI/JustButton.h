@@ -84,8 +84,6 @@ private:
     void ApplyScale(const engine::Vector3& scale);
     void RunOwnPointerDown(engine::PointerEventData& eventData);
 
-    // The material the image had before it was turned grey, put back when the button is active again.
-    engine::Ref<engine::Object> mMaterialBeforeGrey;
     static engine::Ref<engine::Material>& GreyMatSlot();
 };
 
