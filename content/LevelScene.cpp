@@ -20,6 +20,7 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -315,6 +316,7 @@ Popup* BuildPopup(const std::string& name, Transform* parent, const std::string&
     p::Label("Title", rt, {0, 250}, title);
     engine::Image* btnImage = p::Picture("Btn", rt, {0, -250}, {400, 140}, false, Color(0.9f, 0.6f, 0.1f, 1));
     p::Label("Label", btnImage->transform(), {0, 0}, buttonText);
+    btnImage->SetRaycastTarget(true);
     auto* btn = btnImage->gameObject()->AddComponent<Utilities::Components::JustButton>();
     btn->SetTargetGraphic(btnImage);
     button = btn;
@@ -409,6 +411,7 @@ void BuildLevelScene(int level, uint32_t seed) {
     engine::RenderSettings::SetFogEndDistance(60);
 
     GameObject::Create("GameController")->AddComponent<GameController>();
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     BuildPools();
     BuildTunnel(lv);
     // The drill first: the sling and the camera look it up when they are created.

@@ -67,6 +67,7 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const en
     engine::RectTransform* rt = Rect(name, parent, pos, {240, 60});
     auto* label = rt->gameObject()->AddComponent<engine::Text>();
     label->SetText(text);
+    label->SetRaycastTarget(false);
     return label;
 }
 
@@ -75,6 +76,8 @@ engine::Image* Picture(const std::string& name, engine::Transform* parent, const
     engine::RectTransform* rt = Rect(name, parent, pos, size);
     auto* img = rt->gameObject()->AddComponent<engine::Image>();
     img->SetColor(color);
+    // Only buttons take pointer presses; pictures let them through.
+    img->SetRaycastTarget(false);
     if (filled) {
         img->SetType(engine::Image::Type::Filled);
         img->SetFillMethod(engine::Image::FillMethod::Horizontal);

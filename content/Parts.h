@@ -53,7 +53,8 @@ engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, 
                             const engine::Vector2& size);
 engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& pos,
                     const std::string& text);
-// A filled image (fill amount 1) when `filled`, else a plain one.
+// A filled image (fill amount 1) when `filled`, else a plain one. Labels and pictures let pointer
+// presses through to what lies below them.
 engine::Image* Picture(const std::string& name, engine::Transform* parent, const engine::Vector2& pos,
                        const engine::Vector2& size, bool filled, const engine::Color& color);
 

@@ -25,6 +25,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveGame.h"
+#include "engine/ui/EventSystem.h"
 #include "game/DataSaveinGame.h"
 #include "game/GameController.h"
 #include "game/LevelFlow.h"
@@ -136,6 +137,15 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     trace.ListenToBus();
     if (options.level) DataSaveinGame::SetLevelCurrent(*options.level);
     if (script) engine::Input::SetSource(script);
+    // The pointer (and the first touch, which drives it) also presses UI buttons, such as the popups'.
+    engine::EventSystem::SetPointerSource([] {
+        engine::PointerSample p;
+        p.pointerId = -1;
+        const engine::Vector3 at = engine::Input::mousePosition();
+        p.position = {at.x, at.y};
+        p.pressed = engine::Input::GetMouseButton(0);
+        return std::vector<engine::PointerSample>{p};
+    });
 
     Autopilot pilot(options.EffectiveAutopilot());
     int activeHandle = 0;

@@ -182,6 +182,22 @@ TEST_F(PlayTest, LostRunShowsTheLosePopupAndReplayReloadsTheSameLevel) {
     EXPECT_NE(r.out.find("next level    6"), std::string::npos) << r.out;
 }
 
+TEST_F(PlayTest, ScriptedPressOnReplayReloadsTheLevel) {
+    // Launch without dodging on level 6, then press the lose popup's button where it shows.
+    fs::path script = WriteFile("replay.txt",
+                                "3.4s down 540 720\n"
+                                "3.5s move 540 150\n"
+                                "3.8s up 540 150\n"
+                                "26s down 540 710\n"
+                                "26.1s up 540 710\n");
+    Result r = Play({"--level", "6", "--input", script.string(), "--rounds", "2", "--max-frames", "1500"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto rounds = Rounds();
+    ASSERT_EQ(rounds.size(), 2u) << r.out;
+    EXPECT_EQ(rounds[0].at("result"), "lost");
+    EXPECT_EQ(rounds[1].at("level"), 6);
+}
+
 TEST_F(PlayTest, AfterLevelSixTheGameWrapsToLevelOne) {
     Result r = Play({"--level", "6"});
     ASSERT_EQ(r.code, 0) << r.err;
