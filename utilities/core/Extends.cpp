@@ -27,10 +27,9 @@ std::string Extends::toKMB(int64_t num) {
     if (num <= 99999999) return engine::Format(n / 1000000.0, "0.##M");
     if (num <= 999999999) return engine::Format(n / 1000000.0, "0.#M");
     if (num <= 9999999999) return engine::Format(n / 1000000000.0, "0.##G");
-    // From 10 billion to just under a trillion the count is shown in billions, like every other band
-    // with one decimal (100000000000 is 100G, not 0.1T).
-    if (num <= 999999999999) return engine::Format(n / 1000000000.0, "0.#G");
-    if (num <= 9999999999999) return engine::Format(n / 1000000000000.0, "0.##T");
+    if (num <= 99999999999) return engine::Format(n / 1000000000.0, "0.#G");
+    // From 100 billion the count is shown in trillions (100000000000 is 0.1T).
+    if (num <= 999999999999) return engine::Format(n / 1000000000000.0, "0.##T");
     return engine::Format(n / 1000000000000.0, "0.#T");
 }
 
