@@ -116,10 +116,12 @@ TEST_F(HelpersTest, Geometry) {
     EXPECT_EQ(edge.y, 7.0f);
 }
 
-TEST_F(HelpersTest, WeightedPicksNeverLeaveTheList) {
+TEST_F(HelpersTest, WeightedPicks) {
     engine::Random::InitState(3);
     for (int i = 0; i < 300; ++i) {
-        EXPECT_EQ(MathHelper::GetRandomIndexFromChances(std::vector<float>{0.0f, 0.0f}), 0);
+        // Nothing qualifies: -1 here, index 0 for the Randomize picks.
+        EXPECT_EQ(MathHelper::GetRandomIndexFromChances(std::vector<float>{0.0f, 0.0f}), -1);
+        EXPECT_EQ(MathHelper::GetRandomIndexFromChances(std::vector<int>{0, 0}), -1);
         int f = MathHelper::GetRandomIndexFromChances(std::vector<float>{1.0f, 0.0f});
         EXPECT_EQ(f, 0);
         int k = MathHelper::GetRandomIndexFromChances(std::vector<int>{0, 2, 0});

@@ -241,13 +241,12 @@ int PickFromChances(const std::vector<W>& chances) {
     for (W c : chances) total += static_cast<float>(c);
     const float r = engine::Random::Range(0.0f, total);
     float running = 0.0f;
-    int lastPositive = 0;
     for (size_t i = 0; i < chances.size(); ++i) {
         running += static_cast<float>(chances[i]);
         if (running > r) return static_cast<int>(i);
-        if (chances[i] > 0) lastPositive = static_cast<int>(i);
     }
-    return lastPositive;
+    // No index qualifies (all weights 0, or a draw equal to the total).
+    return -1;
 }
 }  // namespace
 

@@ -87,9 +87,8 @@ public:
     static float AngleDeg(const engine::Vector2& pFrom, const engine::Vector2& pTo);
     static float AtanDeg(float dy, float dx);
     static float AtanRad(float dy, float dx);
-    // Weighted pick: the first index whose running sum exceeds a draw in [0, total]. Never -1 for a
-    // non-empty list (a draw equal to the total gives the last positive weight, all-zero weights 0);
-    // an empty list logs an error and gives -1.
+    // Weighted pick: the first index whose running sum exceeds a draw in [0, total]; -1 when none does
+    // (all weights 0, or a draw equal to the total). An empty list also logs an error.
     static int GetRandomIndexFromChances(const std::vector<float>& chances);
     static int GetRandomIndexFromChances(const std::vector<int>& chances);
     static int Sum(const std::vector<int>& pNumbers);
