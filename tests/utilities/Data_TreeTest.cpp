@@ -212,3 +212,30 @@ TEST_F(DataTest, AStaleSlotIsLoggedAndTheWriteIsDropped) {
     EXPECT_TRUE(saver->dataList.empty());
     EXPECT_FALSE(leaf.IsChanged());
 }
+
+TEST_F(DataTest, CleanUpInOneTreeDoesNotMisdirectAnotherTreesWrites) {
+    auto saver = DataSaverContainer::CreateSaver("shared");
+    auto first = std::make_shared<DataGroup>(1);
+    auto a = first->AddData(std::make_shared<IntegerData>(0, 0));
+    auto second = std::make_shared<DataGroup>(2);
+    auto b = second->AddData(std::make_shared<IntegerData>(0, 0));
+    auto c = second->AddData(std::make_shared<IntegerData>(1, 0));
+    first->Load("", "shared");
+    second->Load("", "shared");
+    a->SetValue(1);
+    b->SetValue(2);
+    c->SetValue(3);
+    first->Save(false);
+    second->Save(false);
+    a->SetValue(0);
+    first->Stage();
+    first->CleanData();  // removes slot 0, so the other tree's cached slots 1 and 2 are stale
+    EXPECT_EQ(b->Index(), -1);
+    EXPECT_FALSE(b->Cleanable());
+    c->SetValue(30);
+    second->Save(false);
+    int index = -1;
+    EXPECT_EQ(saver->Get("2.0", index), "2");
+    EXPECT_EQ(saver->Get("2.1", index), "30");
+    EXPECT_EQ(saver->dataList.size(), 2u);
+}

@@ -59,8 +59,15 @@ int KeyValue::CompareTo(const KeyValue& other) const {
 
 // ---- DataSaver ----
 
+void DataSaver::NewLayout() {
+    // Unique across savers, so a replaced saver never matches an index cached for the old one.
+    static uint64_t counter = 0;
+    mLayoutVersion = ++counter;
+}
+
 DataSaver::DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pEncryption)
     : encryption(std::move(pEncryption)), idString(std::move(pSaverIdString)) {
+    NewLayout();
     mIsEncrypt = encryption != nullptr;
     std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
     if (list) dataList = std::move(*list);
@@ -70,6 +77,7 @@ void DataSaver::ReloadFromStorage() {
     std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
     dataList = list ? std::move(*list) : std::vector<KeyValue>{};
     mIsChanged = false;
+    NewLayout();
 }
 
 std::string DataSaver::Encrypt(const std::string& value) {
@@ -136,6 +144,7 @@ void DataSaver::Remove(const std::string& pKey) {
     if (it == dataList.end()) return;
     dataList.erase(it);
     mIsChanged = true;
+    NewLayout();
 }
 
 void DataSaver::RemoveKeys(std::vector<int>& pCleanableKeys) {
@@ -150,10 +159,12 @@ void DataSaver::RemoveKeys(std::vector<int>& pCleanableKeys) {
         dataList.erase(dataList.begin() + index);
     }
     mIsChanged = true;
+    NewLayout();
 }
 
 void DataSaver::RemoveAll() {
     dataList.clear();
+    NewLayout();
     Save(true);
 }
 

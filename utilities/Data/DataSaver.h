@@ -3,6 +3,7 @@
 // writes them as one JSON array text under the store's id; the container is the registry of savers and
 // the storage back-end (preference store, optionally ".sav" files), with the saver-id index, backup,
 // restore, import and a diagnostic dump.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ public:
     std::string GetSavedData() const;
 
     bool IsChanged() const { return mIsChanged; }
+    // Changes whenever entries are removed or reordered, so cached slot indexes can tell they are stale.
+    uint64_t LayoutVersion() const { return mLayoutVersion; }
     // Reads the list again from the back-end, dropping what was not saved (after an import).
     void ReloadFromStorage();
 
@@ -66,8 +69,11 @@ private:
     std::string Encrypt(const std::string& value);
     std::optional<std::string> Decrypt(const std::string& encryptStr);
 
+    void NewLayout();
+
     bool mIsChanged = false;
     bool mIsEncrypt = false;
+    uint64_t mLayoutVersion = 0;
 };
 
 class DataSaverContainer {

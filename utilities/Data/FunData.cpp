@@ -12,6 +12,17 @@ std::shared_ptr<DataSaver> FunData::GetDataSaver() const {
     return DataSaverContainer::GetSaver(mSaverIdString);
 }
 
+int FunData::Index() const {
+    if (mIndex == -1) return -1;
+    std::shared_ptr<DataSaver> saver = GetDataSaver();
+    return saver && saver->LayoutVersion() == mIndexVersion ? mIndex : -1;
+}
+
+int FunData::CheckedIndex(const DataSaver& saver) {
+    if (mIndex != -1 && saver.LayoutVersion() != mIndexVersion) mIndex = -1;
+    return mIndex;
+}
+
 void FunData::Load(const std::string& pBaseKey, const std::string& pSaverIdString) {
     mKey = pBaseKey.empty() ? engine::ToString(mId) : engine::StringFormat("{0}.{1}", pBaseKey, mId);
     mSaverIdString = pSaverIdString;
@@ -21,10 +32,12 @@ void FunData::SetStringValue(const std::string& pValue) {
     try {
         std::shared_ptr<DataSaver> saver = GetDataSaver();
         if (!saver) throw std::runtime_error("No saver registered under the id \"" + mSaverIdString + "\"");
-        if (mIndex == -1)
+        if (CheckedIndex(*saver) == -1) {
             mIndex = saver->Set(mKey, pValue);
-        else
+            mIndexVersion = saver->LayoutVersion();
+        } else {
             saver->Set(mIndex, pValue);
+        }
     } catch (const std::exception& e) {
         engine::Debug::LogError(e.what());
     }
@@ -36,7 +49,10 @@ std::optional<std::string> FunData::GetStringValue() {
         engine::Debug::LogError("No saver registered under the id \"" + mSaverIdString + "\" to read " + mKey);
         return std::nullopt;
     }
-    if (mIndex == -1) return saver->Get(mKey, mIndex);
+    if (CheckedIndex(*saver) == -1) {
+        mIndexVersion = saver->LayoutVersion();
+        return saver->Get(mKey, mIndex);
+    }
     return saver->Get(mIndex);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A node of the saved-data tree: an id, a dotted key made from its ancestors' ids and its own, the id of
 // the saver that stores it and a cached slot index into that saver's entries.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@ public:
 
     const std::string& Key() const { return mKey; }
     int Id() const { return mId; }
-    int Index() const { return mIndex; }
+    // -1 also when the saver's entries were removed or reordered since the slot was found (by this
+    // tree or another tree stored in the same saver), so a stale position is never used.
+    int Index() const;
     // The saver registered under the node's saver id, or null.
     std::shared_ptr<DataSaver> GetDataSaver() const;
     const std::string& SaverIdString() const { return mSaverIdString; }
@@ -49,6 +52,12 @@ protected:
     std::string mKey;
     int mIndex = -1;
     std::string mSaverIdString;
+
+private:
+    // The saver's layout version when mIndex was found.
+    uint64_t mIndexVersion = 0;
+    // mIndex, or -1 when it is stale for `saver`.
+    int CheckedIndex(const DataSaver& saver);
 };
 
 }  // namespace Utilities::Pattern::Data

@@ -41,7 +41,7 @@ public:
         mChanged = false;
     }
     void Reset() override { SetValue(mDefaultValue); }
-    bool Cleanable() override { return mIndex != -1 && static_cast<T>(mValue) == mDefaultValue; }
+    bool Cleanable() override { return Index() != -1 && static_cast<T>(mValue) == mDefaultValue; }
 
 protected:
     virtual std::string ToText(T value) const = 0;
@@ -109,7 +109,7 @@ public:
     bool Stage() override;
     void Reload(bool pClearIndex) override;
     void Reset() override { SetValue(mDefaultValue); }
-    bool Cleanable() override { return mIndex != -1 && mValue == mDefaultValue; }
+    bool Cleanable() override { return Index() != -1 && mValue == mDefaultValue; }
 
 private:
     std::optional<std::string> GetSavedValue() { return GetStringValue(); }
@@ -143,7 +143,7 @@ public:
     bool Stage() override;
     void Reload(bool pClearIndex) override;
     void Reset() override { SetValue(mDefaultValue); }
-    bool Cleanable() override { return mIndex != -1 && mValue == mDefaultValue; }
+    bool Cleanable() override { return Index() != -1 && mValue == mDefaultValue; }
 
     static std::string ToText(const Optional& value);
 
