@@ -7,6 +7,7 @@
 #include "UtilitiesTestUtil.h"
 #include "engine/base/Log.h"
 #include "engine/services/NativeBridge.h"
+#include "engine/text/DateTime.h"
 #include "utilities/Common/ZuzUrezur.h"
 
 using namespace Utilities::Common;
@@ -62,10 +63,11 @@ TEST_F(UtilBridgeTest, WithoutTheHelperEveryCallHasASafeAnswer) {
     // Each call looks again, so a helper that appears later is found.
     EXPECT_EQ(NativeBridge::FindClassCount(ZuzUrezur::kClassName), 4);
 
-    // The fallback clock is the engine's real time and keeps growing.
-    const std::int64_t t0 = ZuzUrezur::getMillisSinceBoot();
-    Steps(5, 0.2f);
-    EXPECT_EQ(ZuzUrezur::getMillisSinceBoot() - t0, 1000);
+    // The fallback is the platform's boot clock.
+    engine::FakeClock clock(engine::DateTime(2024, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc), 5000);
+    EXPECT_EQ(ZuzUrezur::getMillisSinceBoot(), 5000);
+    clock.Advance(engine::TimeSpan::FromSeconds(2));
+    EXPECT_EQ(ZuzUrezur::getMillisSinceBoot(), 7000);
 
     EXPECT_THROW(ZuzUrezur::getVersionCode(), engine::NativeError);
     EXPECT_EQ(AndroidVersion::RELEASE(), "");

@@ -2,7 +2,7 @@
 
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
-#include "engine/core/Time.h"
+#include "engine/text/DateTime.h"
 
 namespace Utilities::Common {
 
@@ -93,7 +93,7 @@ std::int64_t ZuzUrezur::getMillisSinceBoot() {
         if (const auto* ms = std::get_if<std::int64_t>(&*v)) return *ms;
         if (const auto* ms = std::get_if<int>(&*v)) return *ms;
     }
-    return static_cast<std::int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0);
+    return engine::Clock::BootMilliseconds();
 }
 
 int ZuzUrezur::getVersionCode() {

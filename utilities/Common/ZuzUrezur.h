@@ -24,7 +24,7 @@ public:
     static std::string getMarketLink(const std::string& pAppPackage);
     static bool isOnline();
     static void showToast(const std::string& pMessage);
-    // Milliseconds since the device booted; without the helper, the engine's real time since start.
+    // Milliseconds since the device booted; without the helper, the platform's boot clock.
     static std::int64_t getMillisSinceBoot();
     // The running app's version code; failures of the platform calls (no activity, an unknown package)
     // pass to the caller as engine::NativeError.
