@@ -316,3 +316,14 @@ TEST_F(Data_TimersTest, CounterRegistersAgainAfterLoadAndStopKeepsValues) {
     again->OnApplicationPaused(true);  // asks for a server time again
     EXPECT_EQ(http->RequestCount(), before + 1);
 }
+
+TEST_F(Data_TimersTest, ASilentServerTimesOutSoLaterFetchesRun) {
+    http->SetResponse(TimeHelper::ServerUrl(), engine::FakeHttpResponse::Never());
+    std::vector<bool> results;
+    TimeHelper::CheckServerTime([&](bool ok) { results.push_back(ok); });
+    Steps(20, 1.0f);
+    EXPECT_TRUE(TimeHelper::IsChecking());
+    Steps(15, 1.0f);
+    EXPECT_FALSE(TimeHelper::IsChecking());
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+}

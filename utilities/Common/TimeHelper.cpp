@@ -53,7 +53,15 @@ void TimeHelper::CheckServerTime(std::function<void(bool)> pOnFinished) {
     std::shared_ptr<engine::HttpRequest> request = engine::Http::Post(ServerUrl(), {});
     request->Send();
     s.checking = true;
-    WaitUtil::Start([request]() { return request->IsDone(); },
+    const float sentAt = engine::Time::unscaledTime();
+    WaitUtil::Start([request, sentAt]() {
+                        // Also ended here once its time-out has passed, whatever the transport does, so a
+                        // silent server cannot block later fetches.
+                        if (!request->IsDone() && request->Timeout() > 0.0f &&
+                            engine::Time::unscaledTime() - sentAt > request->Timeout())
+                            request->Abort();
+                        return request->IsDone();
+                    },
                     [request, pOnFinished]() {
                         ServerTimeState& st = State();
                         st.checking = false;

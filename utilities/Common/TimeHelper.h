@@ -16,8 +16,9 @@ public:
     static constexpr const char* SERVER_TIME_PATH = "/api/rudided/time.php";
 
     // Starts a fetch unless one runs (then `pOnFinished` is never called). `pOnFinished` gets false for a
-    // network error or a status other than 200, true otherwise. The request keeps the network layer's
-    // default time-out, so a silent server cannot block later fetches for ever.
+    // network error or a status other than 200, true otherwise. A request without a reply ends as a
+    // failure after the network layer's default time-out (30 s), so a silent server cannot block later
+    // fetches for ever.
     static void CheckServerTime(std::function<void(bool)> pOnFinished);
     // Nothing until a reply with a readable time has arrived.
     static std::optional<engine::DateTime> GetServerTime();
