@@ -156,6 +156,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     float roundStartTime = 0;
     int coinsAtStart = 0;
     int pressDelay = -1;
+    bool allPlayed = false;
 
     engine::SceneManager::LoadScene(content::kStartScene);
     int frame = 0;
@@ -172,7 +173,11 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
             activeHandle = handle;
             trace.Scene(name);
             if (int level = LevelOfScene(name); level != 0) {
-                if (inRound) report.rounds.push_back(round);  // left before its end (a script's replay)
+                if (inRound) {
+                    // Left before its end (a scripted press on a popup of an earlier level, say).
+                    trace.Round(RoundJson(round));
+                    report.rounds.push_back(round);
+                }
                 round = RoundReport{};
                 round.level = level;
                 inRound = true;
@@ -203,7 +208,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
                 report.rounds.push_back(round);
                 inRound = false;
                 if (static_cast<int>(report.rounds.size()) >= options.rounds) {
-                    ++frame;
+                    allPlayed = true;
                     break;
                 }
                 // Press the popup's button a moment later, as a person would.
@@ -226,7 +231,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
         last.coinsCollected += GameController::CoinNumber() - last.coinsOwned;
         last.coinsOwned = GameController::CoinNumber();
     }
-    report.frameLimitReached = frame >= options.maxFrames;
+    report.frameLimitReached = !allPlayed;
     report.frames = engine::Time::frameCount();
     report.seconds = engine::Time::time();
     report.distanceEvents = trace.distanceEvents();
