@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <time.h>
+
 #include <filesystem>
 #include <string>
 
@@ -12,10 +14,17 @@
 
 namespace {
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
     int64_t frames = 0;
+    double cpu = 0;
     bool allWon = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -29,7 +38,9 @@ void BM_PlayLevel(benchmark::State& state) {
         std::string error;
         state.ResumeTiming();
 
+        const double cpuStart = CpuSeconds();
         const bool ok = digger::PlayGame(options, report, error);
+        cpu += CpuSeconds() - cpuStart;
 
         state.PauseTiming();
         if (!ok) {
@@ -48,6 +59,11 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The same figures on the processor's time alone, without waiting for the disk.
+    if (frames > 0 && cpu > 0) {
+        state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
+        state.counters["cpu_fps"] = static_cast<double>(frames) / cpu;
+    }
     if (!allWon) state.SetLabel("a run did not end in a win");
     engine::Debug::SetEchoToStderr(true);
 }
