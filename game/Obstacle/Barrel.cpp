@@ -16,9 +16,9 @@ void Barrel::Explosion(BarrelPiece* piece) {
         if (pieces[i].Get() == piece) continue;
         Vedeva::LogicGame::SetTime(delay, [self, i] {
             if (!self || i >= self->pieces.size()) return;
+            // Taken at this moment, whatever its state: a piece that already went off plays its effect again.
             BarrelPiece* p = self->pieces[i].Get();
-            // A piece goes off once: one already blown (or broken) keeps quiet.
-            if (p == nullptr || p->hasGoneOff()) return;
+            if (p == nullptr) return;
             p->ShowEffect();
             p->UnActiveModel();
         });

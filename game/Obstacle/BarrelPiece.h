@@ -14,7 +14,4 @@ public:
     void Hit();
     void Flicker(engine::Material* mat, float time);
     void EffectExplode();
-
-    // The model is already hidden: the piece blew or broke.
-    bool hasGoneOff() const { return model && !model->activeSelf(); }
 };

@@ -25,13 +25,15 @@ void ObstacleSkeleton::PlayAnim(const char* state) {
     if (anim) anim->Play(state);
 }
 
-bool ObstacleSkeleton::CanStrike() const { return !mDying && gameObject()->activeInHierarchy(); }
+// Pending steps are not cancelled by the death (a short fight still sees the blow and the stagger); only a
+// skeleton that is switched off or gone with its scene no longer acts.
+bool ObstacleSkeleton::CanStrike() const { return gameObject()->activeInHierarchy(); }
 
 void ObstacleSkeleton::OnHit() {
     ObstacleEmemy::OnHit();
     FacePlayer();
     PlayAnim("attack");
-    // A pending blow is dropped once the skeleton dies or is gone (a scene change).
+    // A pending blow is dropped once the skeleton is gone (a scene change): it must not hurt the next level's drill.
     engine::Ref<ObstacleSkeleton> self(this);
     LogicGame::SetTime(timeDelayActtack, [self] {
         if (!self || !self->CanStrike()) return;
@@ -55,7 +57,6 @@ void ObstacleSkeleton::Attack() {
 }
 
 void ObstacleSkeleton::Die() {
-    mDying = true;
     engine::TweenMoveZ(transform(), transform()->position().z + 2.0f, 1.0f);
     PlayAnim("die");
 }

@@ -18,12 +18,8 @@ public:
     void OnHit() override;
     void Die() override;
 
-    bool isDying() const { return mDying; }
-
 private:
     void FacePlayer();
     void PlayAnim(const char* state);
     bool CanStrike() const;
-
-    bool mDying = false;
 };

@@ -174,8 +174,7 @@ engine::Routine CoinFlyManager::AnimateCoin(int burstId, engine::Ref<engine::Rec
         co_await engine::NextFrame();
     }
     engine::Image* img = rt ? rt->gameObject()->GetComponent<engine::Image>() : nullptr;
-    if (rt) rt->SetAnchoredPosition(p2);
-    Arrive(burstId, img);
+    Arrive(burstId, img, &p2);
 }
 
 CoinFlyManager::Burst* CoinFlyManager::FindBurst(int id) {
@@ -184,7 +183,7 @@ CoinFlyManager::Burst* CoinFlyManager::FindBurst(int id) {
     return nullptr;
 }
 
-void CoinFlyManager::Arrive(int burstId, engine::Image* img) {
+void CoinFlyManager::Arrive(int burstId, engine::Image* img, const Vector2* landAt) {
     std::function<void()> per;
     if (Burst* b = FindBurst(burstId)) {
         per = b->actionPer;
@@ -192,8 +191,9 @@ void CoinFlyManager::Arrive(int burstId, engine::Image* img) {
         if (img != nullptr) std::erase_if(b->images, [img](const engine::Ref<engine::Image>& r) { return r.Get() == img; });
         if (b->owed <= 0 && b->doneCalled) std::erase_if(mBursts.list, [burstId](const Burst& x) { return x.id == burstId; });
     }
-    // The callback runs before the image is reset and pooled.
+    // The callback runs before the image is placed on the icon and pooled.
     if (per) per();
+    if (img != nullptr && landAt != nullptr) img->rectTransform()->SetAnchoredPosition(*landAt);
     Recycle(img);
 }
 

@@ -69,7 +69,8 @@ private:
     engine::Routine AnimateCoin(int burstId, engine::Ref<engine::RectTransform> rt, engine::Vector2 p0,
                                 engine::Vector2 p1, engine::Vector2 p2, float duration, float finalScale);
     Burst* FindBurst(int id);
-    void Arrive(int burstId, engine::Image* img);
+    // Runs the per-coin action, then puts the image on `landAt` (when given) and pools it.
+    void Arrive(int burstId, engine::Image* img, const engine::Vector2* landAt = nullptr);
     void SettleBursts();
 
     // A copied manager starts with no coins in flight: the bursts belong to the original's routines.

@@ -85,8 +85,11 @@ TEST_F(LevelObjTest, CoinFlyFiveCoinsEachArrivalAddsOneSavedCoin) {
 TEST_F(LevelObjTest, CoinFlyArrivalLandsOnTheIconAndPopsFromSmall) {
     CoinHud h = MakeHud();
     Steps(1);
-    h.manager->SpawnCoinsFromWorld(1, {0, 0, 0}, nullptr, 1, nullptr, nullptr);
     engine::RectTransform* rt = nullptr;
+    int arrivedWhileShown = 0;
+    h.manager->SpawnCoinsFromWorld(1, {0, 0, 0}, nullptr, 1, nullptr, [&] {
+        if (rt != nullptr && rt->gameObject()->activeSelf()) ++arrivedWhileShown;
+    });
     for (auto* t : h.manager->transform()->children())
         if (t->gameObject()->activeSelf()) rt = dynamic_cast<engine::RectTransform*>(t);
     ASSERT_NE(rt, nullptr);
@@ -94,6 +97,7 @@ TEST_F(LevelObjTest, CoinFlyArrivalLandsOnTheIconAndPopsFromSmall) {
     EXPECT_GT(rt->localScale().x, 0.1f);
     EXPECT_LE(rt->localScale().x, 1.25f * 1.15f + 1e-4f);
     Steps(100);
+    EXPECT_EQ(arrivedWhileShown, 1) << "the arrival action runs before the image is pooled";
     EXPECT_FALSE(rt->gameObject()->activeSelf());
     engine::Vector2 target = h.manager->GetLocalPos(h.icon);
     EXPECT_NEAR(rt->anchoredPosition().x, target.x, 1e-3f);

@@ -323,8 +323,8 @@ TEST_F(LevelObjTest, ObstacleBarrelPieceMetByTheDrillCostsOneHitPoint) {
     EXPECT_EQ(StatDigger::HpDiggerCurrent(), 4);
 }
 
-// A second piece broken later sets off the rest again; pieces already gone keep quiet.
-TEST_F(LevelObjTest, ObstacleBarrelChainDoesNotReplayOnPiecesAlreadyGone) {
+// A second piece broken later sets off every other piece again, also those that already went off.
+TEST_F(LevelObjTest, ObstacleBarrelEachHitSetsOffEveryOtherPieceAgain) {
     BarrelRig r = BuildBarrel(3, 0.5f);
     BusLog bus;
     bus.Listen({EventCMD::EVENT_PLAYER_HIT});
@@ -334,7 +334,9 @@ TEST_F(LevelObjTest, ObstacleBarrelChainDoesNotReplayOnPiecesAlreadyGone) {
     r.pieces[1]->Break(0.5f);  // still standing, breaking on its own
     Steps(100);
     EXPECT_EQ(bus.Count(EventCMD::EVENT_PLAYER_HIT), 2u);
-    EXPECT_EQ(r.pieces[2]->effects, 1) << "the last piece goes off once";
+    EXPECT_EQ(r.pieces[0]->effects, 3) << "its base step, its blast, then the second piece's chain";
+    EXPECT_EQ(r.pieces[1]->effects, 3) << "the first piece's chain, then its base step and blast";
+    EXPECT_EQ(r.pieces[2]->effects, 2) << "set off by each of the two blasts";
     for (auto* p : r.pieces) EXPECT_FALSE(p->model->activeSelf());
 }
 
