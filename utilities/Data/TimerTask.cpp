@@ -1,6 +1,7 @@
 #include "utilities/Data/TimerTask.h"
 
 #include "engine/base/Log.h"
+#include "utilities/Common/ZuzUrezur.h"
 
 namespace Utilities::Pattern::Data {
 
@@ -138,8 +139,7 @@ int64_t TimerTaskManager::GetLocalMillisSeconds() const {
 void TimerTaskManager::SyncTimeLocal() {
     if (mLocalTimeSynced) return;
     mLocalTimeSynced = true;
-    // The device's milliseconds since boot (the native helper's reading on a phone).
-    mLocalTimeOffset = engine::Clock::BootMilliseconds() - GetLocalMillisSeconds();
+    mLocalTimeOffset = Utilities::Common::ZuzUrezur::getMillisSinceBoot() - GetLocalMillisSeconds();
 }
 
 int64_t TimerTaskManager::GetMillisSinceBoot() {
