@@ -288,3 +288,14 @@ TEST_F(DataTest, LogDataDumpsEachStoreOrSaysNoData) {
     DataSaverContainer::LogData();
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Key a: []"));
 }
+
+TEST(EncryptionKeySetting, DefaultKeyComesFromTheSettingWithTheBuiltInDefault) {
+    using Utilities::AntiCheat::Encryption;
+    EXPECT_EQ(Encryption::DefaultKey(), Encryption::BuiltInKey());
+    Encryption::SetDefaultKey({1, 2, 3});
+    Encryption configured;
+    EXPECT_EQ(configured.encryptKey, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(configured.Decrypt(configured.Encrypt("text")), "text");
+    Encryption::SetDefaultKey({});
+    EXPECT_EQ(Encryption().encryptKey, Encryption::BuiltInKey());
+}

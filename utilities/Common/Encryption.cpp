@@ -1,7 +1,9 @@
 #include "utilities/Common/Encryption.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/text/Encoding.h"
 
 namespace Utilities::AntiCheat {
@@ -20,7 +22,26 @@ const std::vector<uint8_t>& Encryption::BuiltInKey() {
     return key;
 }
 
-Encryption::Encryption() : encryptKey(BuiltInKey()) {}
+namespace {
+std::vector<uint8_t>& KeySetting() {
+    static std::vector<uint8_t> key;
+    return key;
+}
+}  // namespace
+
+std::vector<uint8_t> Encryption::DefaultKey() {
+    if (!KeySetting().empty()) return KeySetting();
+    if (const char* env = std::getenv("DIGGER_TEXT_KEY"); env != nullptr && *env != '\0') {
+        std::vector<uint8_t> key;
+        if (engine::Base64Decode(env, key) && !key.empty()) return key;
+        engine::Debug::LogError("DIGGER_TEXT_KEY is not valid Base64; the built-in text key is used.");
+    }
+    return BuiltInKey();
+}
+
+void Encryption::SetDefaultKey(std::vector<uint8_t> key) { KeySetting() = std::move(key); }
+
+Encryption::Encryption() : encryptKey(DefaultKey()) {}
 Encryption::Encryption(std::vector<uint8_t> key) : encryptKey(std::move(key)) {}
 
 std::vector<uint8_t> Encryption::XOR(const std::vector<uint8_t>& input, const std::vector<uint8_t>& key) {

@@ -17,7 +17,8 @@ public:
 
 class Encryption : public IEncryption {
 public:
-    // The built-in key (255 bytes fixed in the program).
+    // The default key: the one set by SetDefaultKey, else the Base64 key in the environment variable
+    // DIGGER_TEXT_KEY, else the built-in 255 bytes.
     Encryption();
     explicit Encryption(std::vector<uint8_t> encryptKey);
 
@@ -28,6 +29,9 @@ public:
     // Its own inverse for the same key; an empty key gives the input unchanged.
     static std::vector<uint8_t> XOR(const std::vector<uint8_t>& input, const std::vector<uint8_t>& key);
     static const std::vector<uint8_t>& BuiltInKey();
+    // The key a default-made encoder takes; an empty key restores the environment or built-in one.
+    static std::vector<uint8_t> DefaultKey();
+    static void SetDefaultKey(std::vector<uint8_t> key);
 
     std::vector<uint8_t> encryptKey;
 };
