@@ -12,8 +12,8 @@ struct HookEntry {
     FrameHook hook;
 };
 std::vector<HookEntry>& Hooks() {
-    static std::vector<HookEntry> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<HookEntry>;
+    return *hooks;
 }
 int gNextHookId = 1;
 }  // namespace
@@ -45,8 +45,8 @@ void RunFrameHooks(FrameHookPoint point, float dt) {
 }
 
 std::vector<std::function<void()>>& ResetHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<std::function<void()>>;
+    return *hooks;
 }
 
 void AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 int gBuildDepth = 0;
-std::vector<std::weak_ptr<Object>> gPendingBuild;
+std::vector<std::weak_ptr<Object>>& gPendingBuild = *new std::vector<std::weak_ptr<Object>>;
 
 void LogCallbackError(const std::exception& e, const char* phase, Component* c) {
     std::string where = std::string(phase) + " of " + c->TypeName();
@@ -76,14 +76,31 @@ void GameObject::SetSceneInternal(Scene* scene) {
     for (Transform* child : mTransform->mChildren) child->gameObject()->SetSceneInternal(scene);
 }
 
-void GameObject::RefreshLiveState() {
-    if (IsDestroyed()) return;
+bool GameObject::ComputeActive() const {
     bool parentActive = true;
     if (Transform* p = mTransform->parent()) parentActive = p->gameObject()->mActiveCached;
-    bool now = !mTemplate && !mPendingBuild && !mDestroying && mActiveSelf && parentActive;
+    return !mTemplate && !mPendingBuild && !mDestroying && mActiveSelf && parentActive;
+}
+
+void GameObject::UpdateActiveCacheTree() {
+    if (IsDestroyed()) return;
+    GameObject* root = mTransform->root()->gameObject();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->mActiveCached = go->ComputeActive();
+        for (auto it = go->mTransform->mChildren.rbegin(); it != go->mTransform->mChildren.rend(); ++it)
+            stack.push_back((*it)->gameObject());
+    }
+}
+
+void GameObject::RefreshLiveState(bool keepCache) {
+    if (IsDestroyed()) return;
+    bool now = ComputeActive();
     bool was = mActiveCached;
     mActiveCached = now;
-    if (was && !now) {
+    if (was && !now && !keepCache) {
         for (size_t i = 0; i < mComponents.size(); ++i) {
             auto c = mComponents[i];
             if (!c->mAwoken) continue;
@@ -100,7 +117,7 @@ void GameObject::RefreshLiveState() {
     }
     for (size_t i = 0; i < mTransform->mChildren.size(); ++i) {
         GameObject* child = mTransform->mChildren[i]->gameObject();
-        child->RefreshLiveState();
+        child->RefreshLiveState(keepCache);
     }
 }
 
@@ -305,7 +322,10 @@ BuildScope::~BuildScope() {
             objects.push_back(go);
         }
     }
-    for (auto& go : objects) go->RefreshLiveState();
+    // Every new object reads as active before any callback runs, so lookups made in an awake callback
+    // find objects built later in the same scope.
+    for (auto& go : objects) go->UpdateActiveCacheTree();
+    for (auto& go : objects) go->RefreshLiveState(true);
 }
 
 void KeepAcrossLoads(Object* obj) {

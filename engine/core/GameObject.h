@@ -76,7 +76,10 @@ public:
     void RemoveComponent(Component* component);
     void SetSceneInternal(Scene* scene);
     // Walks the hierarchy under this object calling awake/enable (or disable) where it changes.
-    void RefreshLiveState();
+    // `keepCache`: the active flags were already brought up to date (end of a build scope).
+    void RefreshLiveState(bool keepCache = false);
+    void UpdateActiveCacheTree();
+    bool ComputeActive() const;
     // Destroys this object and everything under it now: disable, then destroy callbacks.
     void DestroyHierarchyNow();
     int sceneHandle() const { return mSceneHandle; }

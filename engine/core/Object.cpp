@@ -88,8 +88,8 @@ void Object::DestroyImmediate(Object* obj) {
 // ---- registry ----
 
 ObjectRegistry& ObjectRegistry::Get() {
-    static ObjectRegistry registry;
-    return registry;
+    static auto* registry = new ObjectRegistry;  // never freed: objects may die during exit
+    return *registry;
 }
 
 void ObjectRegistry::Add(std::shared_ptr<Object> obj) {

@@ -31,7 +31,8 @@ struct RoutineTask {
 };
 
 namespace {
-std::vector<std::shared_ptr<RoutineTask>> gTasks;
+// Never freed, like the other process-wide tables (no destruction-order hazards at exit).
+std::vector<std::shared_ptr<RoutineTask>>& gTasks = *new std::vector<std::shared_ptr<RoutineTask>>;
 RoutineTask* gCurrentTask = nullptr;
 
 RoutineTask* TaskOf(Routine::Handle h) { return h.promise().task; }

@@ -27,8 +27,8 @@ struct SceneState {
 };
 
 SceneState& State() {
-    static SceneState s;
-    return s;
+    static auto* s = new SceneState;
+    return *s;
 }
 
 int IndexOf(const std::string& name) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 namespace {
-std::vector<ScriptBehaviour*> gList;
+// Never freed: components kept alive by routine frames or delegates may unregister during exit.
+std::vector<ScriptBehaviour*>& gList = *new std::vector<ScriptBehaviour*>;
 size_t gDead = 0;
 
 struct InvokeEntry {
@@ -20,7 +21,7 @@ struct InvokeEntry {
     float repeat;
     int frame;
 };
-std::vector<InvokeEntry> gInvokes;
+std::vector<InvokeEntry>& gInvokes = *new std::vector<InvokeEntry>;
 
 void LogError(const std::exception& e, const char* phase, ScriptBehaviour* b) {
     std::string where = std::string(phase) + " of " + b->TypeName();

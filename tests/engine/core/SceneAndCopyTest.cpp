@@ -168,3 +168,21 @@ TEST(Delegates, EqualByReceiverAndMethodOrSameObject) {
     EXPECT_EQ(rec->hits, 2);
     EXPECT_EQ(ev.Count(), 1u);
 }
+
+namespace {
+class Seeker : public ScriptBehaviour {
+public:
+    bool found = false;
+    void Awake() override { found = FindObjectOfType<Marker>() != nullptr; }
+};
+}  // namespace
+
+TEST_F(Scenes, AwakeInABuildFindsObjectsBuiltLaterInTheSameBuild) {
+    Seeker* seeker;
+    {
+        BuildScope scope;
+        seeker = GameObject::Create("seeker")->AddComponent<Seeker>();
+        GameObject::Create("marker")->AddComponent<Marker>();
+    }
+    EXPECT_TRUE(seeker->found);
+}
