@@ -1,0 +1,169 @@
+// Off-screen indicators: on-screen test, edge placement, distance limits, tracking and transitions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UtilitiesTestUtil.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "utilities/Components/Indicator.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using namespace Utilities::Components;
+
+namespace {
+
+class IndicatorTest : public UtilitiesTest {
+protected:
+    void SetUp() override {
+        UtilitiesTest::SetUp();
+        engine::Screen::SetSize(1000, 1000);
+        GameObject* camGo = GameObject::Create("Camera");
+        camGo->SetTag("MainCamera");
+        cam = camGo->AddComponent<engine::Camera>();
+        // The marker template: a root panel with an on-screen and an off-screen part.
+        GameObject* tmpl = GameObject::CreateTemplate("Marker");
+        tmpl->AddComponent<engine::RectTransform>();
+        auto* panel = tmpl->AddComponent<IndicatorPanel>();
+        GameObject* on = GameObject::CreateTemplate("On", tmpl->transform());
+        GameObject* off = GameObject::CreateTemplate("Off", tmpl->transform());
+        panel->onScreen = on;
+        panel->offScreen = off;
+        engine::BuildScope build;
+        viewer = camGo->AddComponent<IndicatorViewer>();
+        viewer->defaultIndicatorPanel = tmpl;
+    }
+    IndicatorTarget* Track(const std::string& name, const Vector3& pos) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        viewer->TrackTarget(go);
+        return go->GetComponent<IndicatorTarget>();
+    }
+    static GameObject* OnPart(IndicatorTarget* t) { return t->indicatorPanel()->onScreen.Get(); }
+    static GameObject* OffPart(IndicatorTarget* t) { return t->indicatorPanel()->offScreen.Get(); }
+
+    engine::Camera* cam = nullptr;
+    IndicatorViewer* viewer = nullptr;
+};
+
+TEST_F(IndicatorTest, OnScreenUsesTheEdgeFractionAndClipPlanes) {
+    IndicatorTarget* t = Track("T", Vector3(0, 0, 10));
+    EXPECT_FALSE(t->OnScreen(Vector3(960, 500, 10), cam));
+    EXPECT_TRUE(t->OnScreen(Vector3(940, 500, 10), cam));
+    EXPECT_FALSE(t->OnScreen(Vector3(500, 500, 0.1f), cam));   // before the near plane
+    EXPECT_FALSE(t->OnScreen(Vector3(500, 500, 2000), cam));   // past the far plane
+}
+
+TEST_F(IndicatorTest, TargetInViewGetsScaledOnScreenMarker) {
+    IndicatorTarget* t = Track("Front", Vector3(0, 0, 20));
+    Steps(1, 0.05f);
+    ASSERT_NE(t->indicatorPanel(), nullptr);
+    EXPECT_EQ(t->indicatorPanel()->gameObject()->name(), "Frontindicator");
+    EXPECT_EQ(t->indicatorPanel()->transform()->parent(), viewer->IndicatorCanvas()->transform());
+    EXPECT_TRUE(t->IsVisable());
+    EXPECT_TRUE(OnPart(t)->activeSelf());
+    Steps(6, 0.05f);  // the scale transition ends
+    EXPECT_FALSE(OffPart(t)->activeSelf());
+    const Vector3 p = cam->WorldToScreenPoint(Vector3(0, 0, 20));
+    EXPECT_EQ(t->indicatorPanel()->transform()->position(), p);
+    EXPECT_EQ(t->indicatorPanel()->transform()->localScale(), Vector3(0.5f, 0.5f, 0));  // 10 / 20
+    EXPECT_FLOAT_EQ(t->DistanceFromViewer(), 20.0f);
+}
+
+TEST_F(IndicatorTest, TargetBehindGetsEdgeMarkerOnTheOppositeSide) {
+    IndicatorTarget* t = Track("Behind", Vector3(0, 3, -10));
+    Steps(8, 0.05f);
+    EXPECT_FALSE(t->IsVisable());
+    EXPECT_TRUE(OffPart(t)->activeSelf());
+    EXPECT_FALSE(OnPart(t)->activeSelf());
+    const Vector3 p = cam->WorldToScreenPoint(Vector3(0, 3, -10));
+    const Vector3 m = t->indicatorPanel()->transform()->position();
+    // Projected below (or above) the centre: the marker sits at the other edge, 0.9 of the half-screen.
+    EXPECT_LT((p.y - 500.0f) * (m.y - 500.0f), 0.0f);
+    EXPECT_NEAR(std::fabs(m.y - 500.0f), 450.0f, 1e-3f);
+    EXPECT_NEAR(m.x, 500.0f, 1e-3f);
+}
+
+TEST_F(IndicatorTest, FarTargetsHideOrShrinkToMinimum) {
+    IndicatorTarget* t = Track("Far", Vector3(0, 0, 200));
+    Steps(8, 0.05f);
+    EXPECT_FALSE(OnPart(t)->activeSelf());
+    EXPECT_FALSE(OffPart(t)->activeSelf());
+    viewer->disableOnDistance = false;
+    Steps(8, 0.05f);
+    EXPECT_TRUE(OnPart(t)->activeSelf());
+    EXPECT_EQ(t->indicatorPanel()->transform()->localScale(), Vector3(0.2f, 0.2f, 0));  // 0.05 is below 0.2
+}
+
+TEST_F(IndicatorTest, TrackingTwiceListsOnceAndUntrackHides) {
+    engine::LogCapture logs;
+    IndicatorTarget* t = Track("T", Vector3(0, 0, 10));
+    Steps(1, 0.05f);
+    viewer->TrackTarget(t->gameObject());
+    EXPECT_TRUE(logs.Contains("Target is already being tracked."));
+    EXPECT_EQ(IndicatorViewer::Targets().size(), 1u);
+    EXPECT_EQ(viewer->GetIndicatorTarget(t->gameObject()), t);
+    viewer->UntrackTarget(t->gameObject());
+    EXPECT_TRUE(IndicatorViewer::Targets().empty());
+    EXPECT_FALSE(t->indicatorPanel()->gameObject()->activeSelf());
+    IndicatorViewer::StopTracking();
+    viewer->TrackTarget(t->gameObject());
+    Steps(1, 0.05f);
+    EXPECT_FALSE(t->indicatorPanel()->gameObject()->activeSelf());  // the global switch is off
+    IndicatorViewer::StartTracking();
+    Steps(1, 0.05f);
+    EXPECT_TRUE(t->indicatorPanel()->gameObject()->activeSelf());
+}
+
+TEST_F(IndicatorTest, RotateTransitionsLeaveTheEdgeMarkerShown) {
+    for (auto tr : {IndicatorViewer::Transitions::Rotate, IndicatorViewer::Transitions::RotateReverse}) {
+        viewer->offScreenDisableTransition = tr;
+        IndicatorTarget* t = Track("T" + std::to_string(static_cast<int>(tr)), Vector3(0, 0, -10));
+        Steps(8, 0.05f);
+        ASSERT_TRUE(OffPart(t)->activeSelf());
+        IndicatorViewer::SetTrackOffScreen(false);  // the next pass switches the edge marker off
+        Steps(8, 0.05f);
+        EXPECT_TRUE(OffPart(t)->activeSelf());
+        EXPECT_FALSE(t->isOffScreenEnabled());
+        IndicatorViewer::SetTrackOffScreen(true);
+    }
+    viewer->offScreenDisableTransition = IndicatorViewer::Transitions::None;
+    IndicatorTarget* t = Track("N", Vector3(0, 0, -10));
+    Steps(8, 0.05f);
+    t->ToggleOffScreen(false);
+    EXPECT_FALSE(OffPart(t)->activeSelf());
+}
+
+TEST_F(IndicatorTest, DistanceLabelShowsFormattedDistance) {
+    GameObject* go = GameObject::Create("D");
+    go->transform()->SetPosition(Vector3(0, 0, 12.345f));
+    IndicatorDistanceTracker* label = nullptr;
+    {
+        engine::BuildScope build;
+        go->AddComponent<IndicatorTarget>();
+        label = go->AddComponent<IndicatorDistanceTracker>();
+        label->decimalPoint = IndicatorDistanceTracker::Decial::Tenths;
+    }
+    Steps(3, 0.05f);
+    ASSERT_NE(label->distanceText(), nullptr);
+    EXPECT_EQ(label->distanceText()->text(), "12.3m");
+    EXPECT_EQ(label->distanceText()->transform()->parent(), go->GetComponent<IndicatorTarget>()->indicatorPanel()->onScreen->transform());
+}
+
+TEST_F(IndicatorTest, PanelWithoutPartsLogsAndTargetWithoutViewerIsSafe) {
+    engine::LogCapture logs;
+    GameObject::Create("P")->AddComponent<IndicatorPanel>();
+    Steps(1);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "IndicatorPanel's off-screen & on-screen gameobject is not assigned!"));
+    engine::Object::DestroyImmediate(viewer->gameObject());
+    GameObject* lone = GameObject::Create("Lone");
+    lone->AddComponent<IndicatorTarget>();
+    Steps(1);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "no IndicatorViewer"));
+}
+
+}  // namespace
