@@ -248,35 +248,35 @@ std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
     return gameObject()->GetComponentsInParent<T>(includeInactive);
 }
 
-// First live component of type T on an object of the loaded scenes (active objects only unless asked).
+namespace detail {
+// Whether a registered object counts for the scene lookups: live, and for components on a scene object
+// (active ones only unless asked).
+template <class T>
+T* AsFindable(Object* o, bool includeInactive) {
+    auto* t = dynamic_cast<T*>(o);
+    if (t == nullptr || o->IsDestroyed()) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        GameObject* go = t->gameObjectOrNull();
+        if (go == nullptr || go->IsTemplate()) return nullptr;
+        if (!includeInactive && !go->activeInHierarchy()) return nullptr;
+    }
+    return t;
+}
+}  // namespace detail
+
+// First live object of type T in the loaded scenes (active objects only unless asked).
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (Object* o : Object::AllObjects()) {
-        auto* t = dynamic_cast<T*>(o);
-        if (t == nullptr || o->IsDestroyed()) continue;
-        if constexpr (std::is_base_of_v<Component, T>) {
-            GameObject* go = t->gameObjectOrNull();
-            if (go == nullptr || go->IsTemplate()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-        }
-        return t;
-    }
+    for (Object* o : Object::AllObjects())
+        if (T* t = detail::AsFindable<T>(o, includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Object* o : Object::AllObjects()) {
-        auto* t = dynamic_cast<T*>(o);
-        if (t == nullptr || o->IsDestroyed()) continue;
-        if constexpr (std::is_base_of_v<Component, T>) {
-            GameObject* go = t->gameObjectOrNull();
-            if (go == nullptr || go->IsTemplate()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-        }
-        out.push_back(t);
-    }
+    for (Object* o : Object::AllObjects())
+        if (T* t = detail::AsFindable<T>(o, includeInactive)) out.push_back(t);
     return out;
 }
 
@@ -285,28 +285,27 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+namespace detail {
+inline size_t ComponentIndex(const Component* c) {
+    const auto& comps = c->gameObject()->components();
+    size_t index = 0;
+    while (index < comps.size() && comps[index].get() != c) ++index;
+    return index;
+}
+}  // namespace detail
+
 // Copies the object of a component and returns the copy's counterpart of that component.
 template <class T>
 T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false) {
     static_assert(std::is_base_of_v<Component, T>);
-    GameObject* src = original->gameObject();
-    const auto& comps = src->components();
-    size_t index = 0;
-    for (; index < comps.size(); ++index)
-        if (comps[index].get() == original) break;
-    GameObject* copy = Instantiate(src, parent, worldPositionStays);
-    return dynamic_cast<T*>(copy->components().at(index).get());
+    GameObject* copy = Instantiate(original->gameObject(), parent, worldPositionStays);
+    return copy ? dynamic_cast<T*>(copy->components().at(detail::ComponentIndex(original)).get()) : nullptr;
 }
 template <class T>
 T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
     static_assert(std::is_base_of_v<Component, T>);
-    GameObject* src = original->gameObject();
-    const auto& comps = src->components();
-    size_t index = 0;
-    for (; index < comps.size(); ++index)
-        if (comps[index].get() == original) break;
-    GameObject* copy = Instantiate(src, position, rotation, parent);
-    return dynamic_cast<T*>(copy->components().at(index).get());
+    GameObject* copy = Instantiate(original->gameObject(), position, rotation, parent);
+    return copy ? dynamic_cast<T*>(copy->components().at(detail::ComponentIndex(original)).get()) : nullptr;
 }
 
 // Keeps a root object (and its hierarchy) across single scene loads.
