@@ -1,7 +1,7 @@
 #include "game/Splash.h"
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/LevelFlow.h"
@@ -12,7 +12,7 @@ void Splash::Start() { Invoke("LoadSceneGame", 2.0f); }
 
 void Splash::Update() {
     if (currentProgress >= 1.0f) return;
-    currentProgress = engine::Mathf::Clamp(currentProgress + engine::Time::deltaTime() * loadingSpeed, 0.0f, 1.0f);
+    currentProgress = engine::Maths::Clamp(currentProgress + engine::Time::deltaTime() * loadingSpeed, 0.0f, 1.0f);
     if (fillImage) fillImage->SetFillAmount(currentProgress);
     if (icon) {
         engine::Vector3 p = icon->localPosition();

@@ -9,7 +9,7 @@
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -109,9 +109,9 @@ float RawVertical(const State& s) { return RawKeyAxis(s, KeyCode::UpArrow, KeyCo
 float Ease(float value, float raw, float dt) {
     if (raw != 0.0f) {
         if (value != 0.0f && (value > 0.0f) != (raw > 0.0f)) value = 0.0f;  // snap on reversal
-        return Mathf::MoveTowards(value, raw, kKeyAxisSensitivity * dt);
+        return Maths::MoveTowards(value, raw, kKeyAxisSensitivity * dt);
     }
-    return Mathf::MoveTowards(value, 0.0f, kKeyAxisGravity * dt);
+    return Maths::MoveTowards(value, 0.0f, kKeyAxisGravity * dt);
 }
 
 bool Finite(const Vector2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }

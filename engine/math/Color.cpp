@@ -7,8 +7,8 @@
 namespace engine {
 
 void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
-    float maxC = Mathf::Max({rgb.r, rgb.g, rgb.b});
-    float minC = Mathf::Min({rgb.r, rgb.g, rgb.b});
+    float maxC = Maths::Max({rgb.r, rgb.g, rgb.b});
+    float minC = Maths::Min({rgb.r, rgb.g, rgb.b});
     float delta = maxC - minC;
     v = maxC;
     if (!(delta > 0.0f) || !(maxC > 0.0f)) {
@@ -31,13 +31,13 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
 }
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
-    s = Mathf::Clamp01(s);
-    v = hdr ? Mathf::Max(0.0f, v) : Mathf::Clamp01(v);
+    s = Maths::Clamp01(s);
+    v = hdr ? Maths::Max(0.0f, v) : Maths::Clamp01(v);
     if (!std::isfinite(h)) h = 0.0f;
-    h = Mathf::Repeat(h, 1.0f);
+    h = Maths::Repeat(h, 1.0f);
     if (s == 0.0f) return {v, v, v, 1.0f};
     float sector = h * 6.0f;
-    int i = Mathf::Clamp(Mathf::FloorToInt(sector), 0, 5);
+    int i = Maths::Clamp(Maths::FloorToInt(sector), 0, 5);
     float f = sector - static_cast<float>(i);
     float p = v * (1.0f - s);
     float q = v * (1.0f - s * f);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ struct Color {
 
     // Perceived brightness.
     constexpr float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float maxColorComponent() const { return Mathf::Max({r, g, b}); }
+    constexpr float maxColorComponent() const { return Maths::Max({r, g, b}); }
 
     float& operator[](int i) {
         switch (i) {
@@ -52,7 +52,7 @@ struct Color {
     static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
-    static constexpr Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static constexpr Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Maths::Clamp01(t)); }
     // Hue, saturation and value, each in [0, 1].
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
     // Hue wraps around; saturation and value are clamped to [0, 1] unless hdr allows values above 1.
@@ -87,12 +87,12 @@ struct Color32 {
     Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
     // Channel-wise, t clamped to [0, 1], rounded.
-    static Color32 Lerp(const Color32& x, const Color32& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color32 Lerp(const Color32& x, const Color32& y, float t) { return LerpUnclamped(x, y, Maths::Clamp01(t)); }
     // Results beyond 0..255 are clamped.
     static Color32 LerpUnclamped(const Color32& x, const Color32& y, float t) {
         auto ch = [t](uint8_t p, uint8_t q) {
             float v = static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * t;
-            return static_cast<uint8_t>(Mathf::Clamp(Mathf::RoundToInt(v), 0, 255));
+            return static_cast<uint8_t>(Maths::Clamp(Maths::RoundToInt(v), 0, 255));
         };
         return {ch(x.r, y.r), ch(x.g, y.g), ch(x.b, y.b), ch(x.a, y.a)};
     }
@@ -100,7 +100,7 @@ struct Color32 {
     std::string ToString() const;
 
     static uint8_t ToByte(float f) {
-        return static_cast<uint8_t>(Mathf::Clamp(Mathf::RoundToInt(Mathf::Clamp01(f) * 255.0f), 0, 255));
+        return static_cast<uint8_t>(Maths::Clamp(Maths::RoundToInt(Maths::Clamp01(f) * 255.0f), 0, 255));
     }
 };
 

@@ -10,8 +10,8 @@ namespace engine {
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     Vector3 mn = min(), mx = max();
-    float tNear = -Mathf::Infinity;
-    float tFar = Mathf::Infinity;
+    float tNear = -Maths::Infinity;
+    float tFar = Maths::Infinity;
     for (int axis = 0; axis < 3; ++axis) {
         float o = ray.origin[axis];
         float d = ray.direction[axis];
@@ -26,8 +26,8 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
         float t1 = (mn[axis] - o) / d;
         float t2 = (mx[axis] - o) / d;
         if (t1 > t2) std::swap(t1, t2);
-        tNear = Mathf::Max(tNear, t1);
-        tFar = Mathf::Min(tFar, t2);
+        tNear = Maths::Max(tNear, t1);
+        tFar = Maths::Min(tFar, t2);
         if (tNear > tFar || tFar < 0.0f) {
             distance = 0.0f;
             return false;

@@ -9,7 +9,7 @@ namespace {
 
 template <typename Key>
 void SortKeys(std::vector<Key>& keys) {
-    for (auto& k : keys) k.time = std::isnan(k.time) ? 0.0f : Mathf::Clamp01(k.time);
+    for (auto& k : keys) k.time = std::isnan(k.time) ? 0.0f : Maths::Clamp01(k.time);
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
@@ -49,7 +49,7 @@ void Gradient::SetAlphaKeys(std::vector<GradientAlphaKey> keys) {
 }
 
 Color Gradient::Evaluate(float time) const {
-    float t = std::isnan(time) ? 0.0f : Mathf::Clamp01(time);
+    float t = std::isnan(time) ? 0.0f : Maths::Clamp01(time);
     Color c = Sample(mColorKeys, t, mMode, Color::White(), [](const GradientColorKey& k) { return k.color; });
     c.a = Sample(mAlphaKeys, t, mMode, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
     return c;

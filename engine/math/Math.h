@@ -4,7 +4,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"

@@ -32,7 +32,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& pos, const Quaternion& rot, const Vector
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar) {
-    float tanHalf = std::tan(fov * Mathf::Deg2Rad * 0.5f);
+    float tanHalf = std::tan(fov * Maths::Deg2Rad * 0.5f);
     if (!(std::fabs(tanHalf) > 1e-12f) || !(std::fabs(aspect) > 1e-12f) || zNear == zFar || !std::isfinite(tanHalf)) {
         Debug::LogError("Matrix4x4.Perspective: degenerate field of view, aspect or clip planes");
         return Identity();

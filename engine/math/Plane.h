@@ -2,7 +2,7 @@
 // Infinite plane: the points p with Dot(normal, p) + distance == 0.
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
@@ -55,7 +55,7 @@ struct Plane {
     bool Raycast(const Ray& ray, float& enter) const {
         float vdot = Vector3::Dot(ray.direction, normal);
         float ndot = -Vector3::Dot(ray.origin, normal) - distance;
-        if (Mathf::Approximately(vdot, 0.0f)) {
+        if (Maths::Approximately(vdot, 0.0f)) {
             enter = 0.0f;
             return false;
         }

@@ -56,7 +56,7 @@ float WrapDegrees(double deg) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    double hx = x * (Mathf::PI / 360.0), hy = y * (Mathf::PI / 360.0), hz = z * (Mathf::PI / 360.0);
+    double hx = x * (Maths::PI / 360.0), hy = y * (Maths::PI / 360.0), hz = z * (Maths::PI / 360.0);
     double sx = std::sin(hx), cx = std::cos(hx);
     double sy = std::sin(hy), cy = std::cos(hy);
     double sz = std::sin(hz), cz = std::cos(hz);
@@ -71,7 +71,7 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) return Identity();
-    double half = degrees * (Mathf::PI / 360.0);
+    double half = degrees * (Maths::PI / 360.0);
     auto s = static_cast<float>(std::sin(half));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
 }
@@ -142,12 +142,12 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnclamped(from, to, Maths::Min(1.0f, maxDegreesDelta / angle));
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    float d = Maths::Min(std::fabs(Dot(a, b)), 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Maths::Rad2Deg;
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
@@ -169,7 +169,7 @@ Vector3 Quaternion::EulerAngles() const {
     double pitch, yaw, roll;
     if (std::fabs(sinPitch) > 0.9999995) {
         // Gimbal lock: yaw and roll share one axis; put it all in yaw.
-        pitch = std::copysign(Mathf::PI / 2.0, sinPitch);
+        pitch = std::copysign(Maths::PI / 2.0, sinPitch);
         double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
         double m20 = 2.0 * (qx * qz - qw * qy);
         yaw = std::atan2(-m20, m00);
@@ -189,7 +189,7 @@ Vector3 Quaternion::EulerAngles() const {
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = Normalize(*this);
-    double cw = Mathf::Clamp(q.w, -1.0f, 1.0f);
+    double cw = Maths::Clamp(q.w, -1.0f, 1.0f);
     angle = static_cast<float>(2.0 * std::acos(cw) * (180.0 / 3.14159265358979323846));
     double s = std::sqrt(1.0 - cw * cw);
     if (s < 1e-6) {

@@ -2,7 +2,7 @@
 // Rotation quaternion. Euler angles (x, y, z) in degrees turn about z first, then x, then y.
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -28,12 +28,12 @@ struct Quaternion {
     static Quaternion Inverse(const Quaternion& q);
     // Spherical interpolation along the shorter arc, t clamped to [0, 1].
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+        return SlerpUnclamped(a, b, Maths::Clamp01(t));
     }
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Maths::Clamp01(t));
     }
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // Turns from towards to by at most maxDegreesDelta (a negative value turns away).

@@ -85,8 +85,8 @@ int Random::Range(int min, int max) {
 
 Vector3 Random::OnUnitSphere() {
     float z = Range(-1.0f, 1.0f);
-    float a = Range(0.0f, 2.0f * Mathf::PI);
-    float r = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+    float a = Range(0.0f, 2.0f * Maths::PI);
+    float r = std::sqrt(Maths::Max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
@@ -96,7 +96,7 @@ Vector3 Random::InsideUnitSphere() {
 }
 
 Vector2 Random::InsideUnitCircle() {
-    float a = Range(0.0f, 2.0f * Mathf::PI);
+    float a = Range(0.0f, 2.0f * Maths::PI);
     float r = std::sqrt(Value());
     return {r * std::cos(a), r * std::sin(a)};
 }
@@ -104,17 +104,17 @@ Vector2 Random::InsideUnitCircle() {
 Quaternion Random::RotationUniform() {
     float u1 = Value(), u2 = Value(), u3 = Value();
     float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
-    float t2 = 2.0f * Mathf::PI * u2, t3 = 2.0f * Mathf::PI * u3;
+    float t2 = 2.0f * Maths::PI * u2, t3 = 2.0f * Maths::PI * u3;
     return Quaternion::Normalize(Quaternion(a * std::sin(t2), a * std::cos(t2), b * std::sin(t3), b * std::cos(t3)));
 }
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,
                        float valueMax, float alphaMin, float alphaMax) {
-    float h = Mathf::Lerp(hueMin, hueMax, Value());
-    float s = Mathf::Lerp(saturationMin, saturationMax, Value());
-    float v = Mathf::Lerp(valueMin, valueMax, Value());
+    float h = Maths::Lerp(hueMin, hueMax, Value());
+    float s = Maths::Lerp(saturationMin, saturationMax, Value());
+    float v = Maths::Lerp(valueMin, valueMax, Value());
     Color c = Color::HSVToRGB(h, s, v, true);
-    c.a = Mathf::Lerp(alphaMin, alphaMax, Value());
+    c.a = Maths::Lerp(alphaMin, alphaMax, Value());
     return c;
 }
 

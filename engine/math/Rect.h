@@ -2,7 +2,7 @@
 // 2D rectangle from a corner (x, y) and a size; width or height may be negative.
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -80,11 +80,11 @@ struct Rect {
 
     // Point inside the rectangle at normalised coordinates (clamped to [0, 1]).
     static constexpr Vector2 NormalizedToPoint(const Rect& r, const Vector2& n) {
-        return {Mathf::Lerp(r.xMin(), r.xMax(), n.x), Mathf::Lerp(r.yMin(), r.yMax(), n.y)};
+        return {Maths::Lerp(r.xMin(), r.xMax(), n.x), Maths::Lerp(r.yMin(), r.yMax(), n.y)};
     }
     // Normalised coordinates of a point (clamped to [0, 1]; 0 on an axis of zero size).
     static constexpr Vector2 PointToNormalized(const Rect& r, const Vector2& p) {
-        return {Mathf::InverseLerp(r.xMin(), r.xMax(), p.x), Mathf::InverseLerp(r.yMin(), r.yMax(), p.y)};
+        return {Maths::InverseLerp(r.xMin(), r.xMax(), p.x), Maths::InverseLerp(r.yMin(), r.yMax(), p.y)};
     }
 
     // "(x:0.00, y:0.00, width:1.00, height:1.00)".
@@ -121,10 +121,10 @@ struct RectInt {
     constexpr RectInt(const Vector2Int& position, const Vector2Int& size)
         : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
-    constexpr int xMin() const { return Mathf::Min(x, detail::WrapAdd(x, width)); }
-    constexpr int yMin() const { return Mathf::Min(y, detail::WrapAdd(y, height)); }
-    constexpr int xMax() const { return Mathf::Max(x, detail::WrapAdd(x, width)); }
-    constexpr int yMax() const { return Mathf::Max(y, detail::WrapAdd(y, height)); }
+    constexpr int xMin() const { return Maths::Min(x, detail::WrapAdd(x, width)); }
+    constexpr int yMin() const { return Maths::Min(y, detail::WrapAdd(y, height)); }
+    constexpr int xMax() const { return Maths::Max(x, detail::WrapAdd(x, width)); }
+    constexpr int yMax() const { return Maths::Max(y, detail::WrapAdd(y, height)); }
     constexpr Vector2Int position() const { return {x, y}; }
     constexpr Vector2Int size() const { return {width, height}; }
     constexpr Vector2Int min() const { return {xMin(), yMin()}; }

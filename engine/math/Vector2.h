@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -27,8 +27,8 @@ struct Vector2 {
     static constexpr Vector2 Down() { return {0.0f, -1.0f}; }
     static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
-    static constexpr Vector2 PositiveInfinity() { return {Mathf::Infinity, Mathf::Infinity}; }
-    static constexpr Vector2 NegativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
+    static constexpr Vector2 PositiveInfinity() { return {Maths::Infinity, Maths::Infinity}; }
+    static constexpr Vector2 NegativeInfinity() { return {Maths::NegativeInfinity, Maths::NegativeInfinity}; }
 
     float& operator[](int i) {
         if (i == 0) return x;
@@ -79,7 +79,7 @@ struct Vector2 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
     static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Maths::Clamp01(t));
     }
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
     static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
@@ -96,10 +96,10 @@ struct Vector2 {
     }
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y)};
     }
     static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y)};
     }
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
         float sqr = v.SqrMagnitude();
@@ -161,26 +161,26 @@ struct Vector2Int {
     }
     std::string ToString() const;
 
-    static Vector2Int FloorToInt(const Vector2& v) { return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y)}; }
-    static Vector2Int CeilToInt(const Vector2& v) { return {Mathf::CeilToInt(v.x), Mathf::CeilToInt(v.y)}; }
-    static Vector2Int RoundToInt(const Vector2& v) { return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y)}; }
+    static Vector2Int FloorToInt(const Vector2& v) { return {Maths::FloorToInt(v.x), Maths::FloorToInt(v.y)}; }
+    static Vector2Int CeilToInt(const Vector2& v) { return {Maths::CeilToInt(v.x), Maths::CeilToInt(v.y)}; }
+    static Vector2Int RoundToInt(const Vector2& v) { return {Maths::RoundToInt(v.x), Maths::RoundToInt(v.y)}; }
     static float Distance(const Vector2Int& a, const Vector2Int& b) {
         float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
         float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
         return std::sqrt(dx * dx + dy * dy);
     }
     static constexpr Vector2Int Min(const Vector2Int& a, const Vector2Int& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y)};
     }
     static constexpr Vector2Int Max(const Vector2Int& a, const Vector2Int& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y)};
     }
     static constexpr Vector2Int Scale(const Vector2Int& a, const Vector2Int& b) {
         return {detail::WrapMul(a.x, b.x), detail::WrapMul(a.y, b.y)};
     }
     void Clamp(const Vector2Int& min, const Vector2Int& max) {
-        x = Mathf::Clamp(x, min.x, max.x);
-        y = Mathf::Clamp(y, min.y, max.y);
+        x = Maths::Clamp(x, min.x, max.x);
+        y = Maths::Clamp(y, min.y, max.y);
     }
 };
 

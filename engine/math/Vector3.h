@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -27,9 +27,9 @@ struct Vector3 {
     static constexpr Vector3 Right() { return {1.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
-    static constexpr Vector3 PositiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
+    static constexpr Vector3 PositiveInfinity() { return {Maths::Infinity, Maths::Infinity, Maths::Infinity}; }
     static constexpr Vector3 NegativeInfinity() {
-        return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+        return {Maths::NegativeInfinity, Maths::NegativeInfinity, Maths::NegativeInfinity};
     }
 
     float& operator[](int i) {
@@ -95,7 +95,7 @@ struct Vector3 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
     static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Maths::Clamp01(t));
     }
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // Critically damped spring towards target; `velocity` carries state between calls. A deltaTime of zero
@@ -118,10 +118,10 @@ struct Vector3 {
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y), Maths::Min(a.z, b.z)};
     }
     static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y), Maths::Max(a.z, b.z)};
     }
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
         float sqr = v.SqrMagnitude();
@@ -132,7 +132,7 @@ struct Vector3 {
         return v;
     }
     // Turns the direction from a towards b and interpolates the length; t clamped to [0, 1].
-    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Maths::Clamp01(t)); }
     static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
     // Makes the vectors unit length and mutually perpendicular (Gram-Schmidt).
     static void OrthoNormalize(Vector3& normal, Vector3& tangent);
@@ -194,30 +194,30 @@ struct Vector3Int {
     std::string ToString() const;
 
     static Vector3Int FloorToInt(const Vector3& v) {
-        return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)};
+        return {Maths::FloorToInt(v.x), Maths::FloorToInt(v.y), Maths::FloorToInt(v.z)};
     }
     static Vector3Int CeilToInt(const Vector3& v) {
-        return {Mathf::CeilToInt(v.x), Mathf::CeilToInt(v.y), Mathf::CeilToInt(v.z)};
+        return {Maths::CeilToInt(v.x), Maths::CeilToInt(v.y), Maths::CeilToInt(v.z)};
     }
     static Vector3Int RoundToInt(const Vector3& v) {
-        return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y), Mathf::RoundToInt(v.z)};
+        return {Maths::RoundToInt(v.x), Maths::RoundToInt(v.y), Maths::RoundToInt(v.z)};
     }
     static float Distance(const Vector3Int& a, const Vector3Int& b) {
         return Vector3::Distance(static_cast<Vector3>(a), static_cast<Vector3>(b));
     }
     static constexpr Vector3Int Min(const Vector3Int& a, const Vector3Int& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y), Maths::Min(a.z, b.z)};
     }
     static constexpr Vector3Int Max(const Vector3Int& a, const Vector3Int& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y), Maths::Max(a.z, b.z)};
     }
     static constexpr Vector3Int Scale(const Vector3Int& a, const Vector3Int& b) {
         return {detail::WrapMul(a.x, b.x), detail::WrapMul(a.y, b.y), detail::WrapMul(a.z, b.z)};
     }
     void Clamp(const Vector3Int& min, const Vector3Int& max) {
-        x = Mathf::Clamp(x, min.x, max.x);
-        y = Mathf::Clamp(y, min.y, max.y);
-        z = Mathf::Clamp(z, min.z, max.z);
+        x = Maths::Clamp(x, min.x, max.x);
+        y = Maths::Clamp(y, min.y, max.y);
+        z = Maths::Clamp(z, min.z, max.z);
     }
 };
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -95,7 +95,7 @@ struct Vector4 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Maths::Clamp01(t));
     }
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
         Vector4 to(target.x - current.x, target.y - current.y, target.z - current.z, target.w - current.w);
@@ -117,10 +117,10 @@ struct Vector4 {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
     }
     static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y), Maths::Min(a.z, b.z), Maths::Min(a.w, b.w)};
     }
     static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y), Maths::Max(a.z, b.z), Maths::Max(a.w, b.w)};
     }
 };
 

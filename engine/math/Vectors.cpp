@@ -17,7 +17,7 @@ void SmoothDampN(const float* current, float* target, float* velocity, float smo
         for (int i = 0; i < N; ++i) output[i] = current[i];
         return;
     }
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    smoothTime = Maths::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -83,12 +83,12 @@ Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vecto
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
     float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    float d = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(d) * Mathf::Rad2Deg;
+    float d = Maths::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(d) * Maths::Rad2Deg;
 }
 
 float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+    return Angle(from, to) * Maths::Sign(from.x * to.y - from.y * to.x);
 }
 
 // ---- Vector3
@@ -130,12 +130,12 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
     float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    float d = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(d) * Mathf::Rad2Deg;
+    float d = Maths::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(d) * Maths::Rad2Deg;
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+    return Angle(from, to) * Maths::Sign(Dot(axis, Cross(from, to)));
 }
 
 namespace {
@@ -155,7 +155,7 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     if (magA < 1e-6f || magB < 1e-6f) return LerpUnclamped(a, b, t);
     Vector3 dirA = a / magA;
     Vector3 dirB = b / magB;
-    float d = Mathf::Clamp(Dot(dirA, dirB), -1.0f, 1.0f);
+    float d = Maths::Clamp(Dot(dirA, dirB), -1.0f, 1.0f);
     float angle = std::acos(d);
     if (angle < 1e-6f) return LerpUnclamped(a, b, t);
     Vector3 axis = Cross(dirA, dirB);

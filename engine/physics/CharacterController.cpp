@@ -88,7 +88,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     // the push keeps the motion along a surface, so the capsule slides.
     const float stepLength = std::max(shape.radius * 0.5f, 0.01f);
     const int steps = std::clamp(static_cast<int>(std::ceil(length / stepLength)), 1, 64);
-    const float cosLimit = std::cos(mSlopeLimit * Mathf::Deg2Rad);
+    const float cosLimit = std::cos(mSlopeLimit * Maths::Deg2Rad);
     int flags = CollisionFlags_None;
     std::vector<MoveContact> touches;
     Vector3 offset;

@@ -23,7 +23,7 @@ public:
     void SetHeight(float h);
     // Steepest ground, in degrees, that still counts as standing on something.
     float slopeLimit() const { return mSlopeLimit; }
-    void SetSlopeLimit(float degrees) { mSlopeLimit = Mathf::Clamp(degrees, 0.0f, 180.0f); }
+    void SetSlopeLimit(float degrees) { mSlopeLimit = Maths::Clamp(degrees, 0.0f, 180.0f); }
     // Kept for content; moves do not climb steps.
     float stepOffset() const { return mStepOffset; }
     void SetStepOffset(float v) { mStepOffset = v; }

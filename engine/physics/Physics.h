@@ -43,28 +43,28 @@ public:
     static void SetQueriesHitTriggers(bool value);
 
     // Casts ignore colliders that contain the start; hits are the nearest one (or all, nearest first).
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Maths::Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
-                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                        float maxDistance = Maths::Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+    static bool Raycast(const Ray& ray, float maxDistance = Maths::Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
+    static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = Maths::Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Maths::Infinity,
                                               int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
-                           float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                           float maxDistance = Maths::Infinity, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
+    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hitInfo, float maxDistance = Maths::Infinity,
                            int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Mathf::Infinity,
+    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Maths::Infinity,
                                                  int layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 

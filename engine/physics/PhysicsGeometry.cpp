@@ -6,7 +6,7 @@
 namespace engine::physics_detail {
 
 namespace {
-constexpr float kInf = Mathf::Infinity;
+constexpr float kInf = Maths::Infinity;
 
 Vector3 ToLocal(const WorldShape& box, const Vector3& p) {
     Vector3 d = p - box.center;
@@ -267,7 +267,7 @@ Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
     }
     Vector3 l = ToLocal(*this, p);
     Vector3 out = center;
-    for (int i = 0; i < 3; ++i) out += axis[i] * Mathf::Clamp(l[i], -half[i], half[i]);
+    for (int i = 0; i < 3; ++i) out += axis[i] * Maths::Clamp(l[i], -half[i], half[i]);
     return out;
 }
 
@@ -350,7 +350,7 @@ Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3&
     Vector3 ab = b - a;
     float len2 = ab.SqrMagnitude();
     if (len2 < 1e-12f) return a;
-    float t = Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2);
+    float t = Maths::Clamp01(Vector3::Dot(p - a, ab) / len2);
     return a + ab * t;
 }
 
@@ -366,22 +366,22 @@ float ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3&
         return (c1 - c2).SqrMagnitude();
     }
     if (a <= eps) {
-        t = Mathf::Clamp01(f / e);
+        t = Maths::Clamp01(f / e);
     } else {
         float c = Vector3::Dot(d1, r);
         if (e <= eps) {
-            s = Mathf::Clamp01(-c / a);
+            s = Maths::Clamp01(-c / a);
         } else {
             float b = Vector3::Dot(d1, d2);
             float denom = a * e - b * b;
-            s = denom > eps ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
+            s = denom > eps ? Maths::Clamp01((b * f - c * e) / denom) : 0.0f;
             t = (b * s + f) / e;
             if (t < 0.0f) {
                 t = 0.0f;
-                s = Mathf::Clamp01(-c / a);
+                s = Maths::Clamp01(-c / a);
             } else if (t > 1.0f) {
                 t = 1.0f;
-                s = Mathf::Clamp01((b - c) / a);
+                s = Maths::Clamp01((b - c) / a);
             }
         }
     }

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ float ClampChecked(float v, float lo, float hi, const char* what) {
         Debug::LogError(std::string(what) + " cannot be NaN; using " + std::to_string(lo));
         return lo;
     }
-    return Mathf::Clamp(v, lo, hi);
+    return Maths::Clamp(v, lo, hi);
 }
 }  // namespace
 
@@ -107,7 +107,7 @@ void AudioSource::SetPitch(float p) {
         Debug::LogError("AudioSource pitch cannot be NaN; kept at " + std::to_string(mPitch));
         return;
     }
-    mPitch = Mathf::Clamp(p, -3.0f, 3.0f);
+    mPitch = Maths::Clamp(p, -3.0f, 3.0f);
 }
 void AudioSource::SetSpatialBlend(float v) { mSpatialBlend = ClampChecked(v, 0.0f, 1.0f, "AudioSource spatial blend"); }
 void AudioSource::SetPanStereo(float v) { mPan = ClampChecked(v, -1.0f, 1.0f, "AudioSource stereo pan"); }
@@ -118,7 +118,7 @@ void AudioSource::SetTime(float seconds) {
         seconds = 0.0f;
     }
     float len = mClip ? mClip->length() : 0.0f;
-    mTime = Mathf::Clamp(seconds, 0.0f, len);
+    mTime = Maths::Clamp(seconds, 0.0f, len);
 }
 
 int AudioSource::timeSamples() const {

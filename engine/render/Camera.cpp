@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 
@@ -70,7 +70,7 @@ void Camera::SetFieldOfView(float degrees) {
         Debug::LogError("Camera field of view must be finite; kept at " + std::to_string(mFieldOfView));
         return;
     }
-    mFieldOfView = Mathf::Clamp(degrees, 0.00001f, 179.0f);
+    mFieldOfView = Maths::Clamp(degrees, 0.00001f, 179.0f);
 }
 
 void Camera::SetAspect(float aspect) {
@@ -93,8 +93,8 @@ float Camera::TargetHeight() const {
 }
 
 Rect Camera::pixelRect() const {
-    float x0 = Mathf::Clamp01(mRect.xMin()), x1 = Mathf::Clamp01(mRect.xMax());
-    float y0 = Mathf::Clamp01(mRect.yMin()), y1 = Mathf::Clamp01(mRect.yMax());
+    float x0 = Maths::Clamp01(mRect.xMin()), x1 = Maths::Clamp01(mRect.xMax());
+    float y0 = Maths::Clamp01(mRect.yMin()), y1 = Maths::Clamp01(mRect.yMax());
     if (x1 < x0) x1 = x0;
     if (y1 < y0) y1 = y0;
     float w = TargetWidth(), h = TargetHeight();

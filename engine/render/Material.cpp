@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/base/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -221,7 +221,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 }
 
 void Material::Lerp(const Material& start, const Material& end, float t) {
-    t = Mathf::Clamp01(t);
+    t = Maths::Clamp01(t);
     for (const auto& [name, a] : start.mFloats) {
         auto it = end.mFloats.find(name);
         if (it != end.mFloats.end()) SetFloat(name, a + (it->second - a) * t);

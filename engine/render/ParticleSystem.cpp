@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderModule.h"
 
@@ -46,10 +46,10 @@ bool NeedsRandom(ParticleSystemCurveMode m) {
 float MinMaxCurve::Evaluate(float time, float lerp) const {
     switch (mode) {
         case ParticleSystemCurveMode::Constant: return constant;
-        case ParticleSystemCurveMode::TwoConstants: return Mathf::Lerp(constantMin, constantMax, lerp);
+        case ParticleSystemCurveMode::TwoConstants: return Maths::Lerp(constantMin, constantMax, lerp);
         case ParticleSystemCurveMode::Curve: return curve.Evaluate(time) * curveMultiplier;
         case ParticleSystemCurveMode::TwoCurves:
-            return Mathf::Lerp(curveMin.Evaluate(time), curveMax.Evaluate(time), lerp) * curveMultiplier;
+            return Maths::Lerp(curveMin.Evaluate(time), curveMax.Evaluate(time), lerp) * curveMultiplier;
     }
     return constant;
 }

@@ -142,7 +142,7 @@ public:
 
 protected:
     Vector3 OffsetAt(float p) const override {
-        float swing = std::sin(2.0f * Mathf::PI * mVibrato * p);
+        float swing = std::sin(2.0f * Maths::PI * mVibrato * p);
         if (swing < 0.0f) swing *= mElasticity;
         return mPunch * ((1.0f - p) * swing);
     }
@@ -263,7 +263,7 @@ TweenPtr RotateEuler(const char* what, Transform* transform, const Vector3& endE
                            : MakeTransformTween<Vector3>(transform, &ReadEuler, &WriteEuler, endEuler, duration);
         if (mode == RotateMode::Fast) {
             tween->SetPrepare([](Vector3& start, Vector3& end) {
-                for (int i = 0; i < 3; ++i) end[i] = start[i] + Mathf::DeltaAngle(start[i], end[i]);
+                for (int i = 0; i < 3; ++i) end[i] = start[i] + Maths::DeltaAngle(start[i], end[i]);
             });
         }
         return tween;
@@ -525,7 +525,7 @@ void PathTween::Render(double position, int64_t loopIndex) {
         case PathMode::Sidescroller2D:
             dir.z = 0.0f;
             if (dir.SqrMagnitude() > 1e-12f)
-                t->SetRotation(Quaternion::Euler(0.0f, 0.0f, std::atan2(dir.y, dir.x) * Mathf::Rad2Deg));
+                t->SetRotation(Quaternion::Euler(0.0f, 0.0f, std::atan2(dir.y, dir.x) * Maths::Rad2Deg));
             break;
         case PathMode::Ignore: break;
     }

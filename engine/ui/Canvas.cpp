@@ -185,7 +185,7 @@ void CanvasScaler::SetMatchWidthOrHeight(float m) {
         Debug::LogError("CanvasScaler: the match value is not a number; keeping the old one.");
         return;
     }
-    mMatch = Mathf::Clamp01(m);
+    mMatch = Maths::Clamp01(m);
     Handle();
 }
 
@@ -200,12 +200,12 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
                 case ScreenMatchMode::MatchWidthOrHeight: {
                     float logW = std::log2(rx);
                     float logH = std::log2(ry);
-                    return std::pow(2.0f, Mathf::Lerp(logW, logH, mMatch));
+                    return std::pow(2.0f, Maths::Lerp(logW, logH, mMatch));
                 }
                 case ScreenMatchMode::Expand:
-                    return Mathf::Min(rx, ry);
+                    return Maths::Min(rx, ry);
                 case ScreenMatchMode::Shrink:
-                    return Mathf::Max(rx, ry);
+                    return Maths::Max(rx, ry);
             }
             return 1.0f;
         }

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ void CanvasGroup::SetAlpha(float a) {
         Debug::LogError("CanvasGroup: alpha is not a number; keeping " + std::to_string(mAlpha) + ".");
         return;
     }
-    mAlpha = Mathf::Clamp01(a);
+    mAlpha = Maths::Clamp01(a);
 }
 
 namespace {

@@ -92,7 +92,7 @@ void Graphic::StepFade(float scaledDt, float unscaledDt) {
         return;
     }
     mFadeElapsed += mFadeIgnoreTimeScale ? unscaledDt : scaledDt;
-    float t = Mathf::Clamp01(mFadeElapsed / mFadeDuration);
+    float t = Maths::Clamp01(mFadeElapsed / mFadeDuration);
     canvasRenderer()->SetColor(Color::Lerp(mFadeFrom, mFadeTo, t));
     if (t >= 1.0f) mFadeActive = false;
 }

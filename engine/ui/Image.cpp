@@ -15,7 +15,7 @@ void Image::SetFillAmount(float f) {
         Debug::LogError("Image: fill amount is not a number; keeping " + std::to_string(mFillAmount) + ".");
         return;
     }
-    mFillAmount = Mathf::Clamp01(f);
+    mFillAmount = Maths::Clamp01(f);
 }
 
 bool Image::hasBorder() const {
@@ -68,8 +68,8 @@ bool Image::Raycast(const Vector2& screenPoint, Object* eventCamera) const {
     float u = (local.x - r.x) / r.width;
     float v = (local.y - r.y) / r.height;
     Rect tr = s->textureRect();
-    int px = static_cast<int>(std::floor(tr.x + Mathf::Clamp01(u) * (tr.width - 1.0f)));
-    int py = static_cast<int>(std::floor(tr.y + Mathf::Clamp01(v) * (tr.height - 1.0f)));
+    int px = static_cast<int>(std::floor(tr.x + Maths::Clamp01(u) * (tr.width - 1.0f)));
+    int py = static_cast<int>(std::floor(tr.y + Maths::Clamp01(v) * (tr.height - 1.0f)));
     return s->texture()->GetPixel(px, py).a >= mAlphaHitThreshold;
 }
 

@@ -213,12 +213,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             itemFlexibleMultiplier = surplus / totalFlexible;
     }
     float minMaxLerp = 0.0f;
-    if (totalMin != totalPreferred) minMaxLerp = Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin));
+    if (totalMin != totalPreferred) minMaxLerp = Maths::Clamp01((size - totalMin) / (totalPreferred - totalMin));
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, min, preferred, flexible);
         float scale = mScale[axis] ? (axis == 0 ? child->localScale().x : child->localScale().y) : 1.0f;
-        float childSize = Mathf::Lerp(min, preferred, minMaxLerp);
+        float childSize = Maths::Lerp(min, preferred, minMaxLerp);
         childSize += flexible * itemFlexibleMultiplier;
         if (mControl[axis]) {
             SetChildAlongAxis(child, axis, pos, childSize);

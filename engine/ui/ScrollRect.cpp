@@ -67,7 +67,7 @@ void ScrollRect::UpdateBounds() const {
         mContentBounds = Box{};
         return;
     }
-    Vector2 lo(Mathf::Infinity, Mathf::Infinity), hi(Mathf::NegativeInfinity, Mathf::NegativeInfinity);
+    Vector2 lo(Maths::Infinity, Maths::Infinity), hi(Maths::NegativeInfinity, Maths::NegativeInfinity);
     for (const Vector3& w : content->GetWorldCorners()) {
         Vector3 p = view->InverseTransformPoint(w);
         lo = Vector2::Min(lo, Vector2(p.x, p.y));
@@ -116,7 +116,7 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0.0f) return 0.0f;
-    return (1.0f - (1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f))) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - (1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f))) * viewSize * Maths::Sign(overStretching);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -135,9 +135,9 @@ float ScrollRect::GetNormalizedPosition(int axis) const {
     UpdateBounds();
     float contentSize = mContentBounds.size()[axis];
     float viewSize = mViewBounds.size()[axis];
-    if (contentSize <= viewSize || Mathf::Approximately(contentSize, viewSize))
+    if (contentSize <= viewSize || Maths::Approximately(contentSize, viewSize))
         return mViewBounds.min[axis] > mContentBounds.min[axis] ? 1.0f : 0.0f;
-    return Mathf::Clamp01((mViewBounds.min[axis] - mContentBounds.min[axis]) / (contentSize - viewSize));
+    return Maths::Clamp01((mViewBounds.min[axis] - mContentBounds.min[axis]) / (contentSize - viewSize));
 }
 
 void ScrollRect::SetNormalizedPosition(const Vector2& v) {
@@ -152,7 +152,7 @@ void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
     }
     RectTransform* content = mContent.Get();
     if (content == nullptr) return;
-    value = Mathf::Clamp01(value);
+    value = Maths::Clamp01(value);
     UpdateBounds();
     float hidden = mContentBounds.size()[axis] - mViewBounds.size()[axis];
     float contentMinPosition = mViewBounds.min[axis] - value * hidden;
@@ -236,7 +236,7 @@ void ScrollRect::LateUpdate() {
                 if (mMovementType == MovementType::Elastic && offset[a] != 0.0f) {
                     float speed = mVelocity[a];
                     float smoothTime = mElasticity > 0.0f ? mElasticity : 0.0001f;
-                    position[a] = Mathf::SmoothDamp(position[a], position[a] + offset[a], speed, smoothTime, Mathf::Infinity, dt);
+                    position[a] = Maths::SmoothDamp(position[a], position[a] + offset[a], speed, smoothTime, Maths::Infinity, dt);
                     if (std::fabs(speed) < 1.0f) speed = 0.0f;
                     mVelocity[a] = speed;
                 } else if (mInertia) {
@@ -279,7 +279,7 @@ void ScrollRect::UpdateScrollbars() {
     auto sync = [&](Scrollbar* bar, int axis) {
         if (bar == nullptr) return;
         float contentSize = mContentBounds.size()[axis];
-        bar->SetSize(contentSize > 0.0f ? Mathf::Clamp01(mViewBounds.size()[axis] / contentSize) : 1.0f);
+        bar->SetSize(contentSize > 0.0f ? Maths::Clamp01(mViewBounds.size()[axis] / contentSize) : 1.0f);
         bar->SetValueWithoutNotify(GetNormalizedPosition(axis));
     };
     sync(mHorizontalScrollbar.Get(), 0);

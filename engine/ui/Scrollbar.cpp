@@ -19,7 +19,7 @@ void Scrollbar::Set(float v, bool sendCallback) {
         return;
     }
     float before = value();
-    mValue = Mathf::Clamp01(v);
+    mValue = Maths::Clamp01(v);
     if (value() == before) return;
     UpdateVisuals();
     if (sendCallback) mOnValueChanged.Invoke(value());
@@ -30,7 +30,7 @@ void Scrollbar::SetSize(float s) {
         Debug::LogError("Scrollbar: size is not a number; keeping the old size.");
         return;
     }
-    mSize = Mathf::Clamp01(s);
+    mSize = Maths::Clamp01(s);
     UpdateVisuals();
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
@@ -42,7 +42,7 @@ void OnTimerUpdate(TimerRecord& r, float v) {
     r.elapsed = v;
     if (!r.actEachTime) return;
     // A zero-length timer counts as done.
-    const float fraction = r.time > 0 ? engine::Mathf::Clamp01(v / r.time) : 1.0f;
+    const float fraction = r.time > 0 ? engine::Maths::Clamp01(v / r.time) : 1.0f;
     try {
         if (r.eachTime <= 0) {
             r.actEachTime(fraction, v);

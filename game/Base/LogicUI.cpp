@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Image.h"
@@ -32,7 +32,7 @@ LogicUI::TweenHandle LogicUI::AnimateFillAmount(engine::Image* img, float /*curr
 namespace {
 std::string CountText(float value, const std::string& before, const std::string& after) {
     // Whole part, kept inside the integer range before the conversion.
-    const float clamped = engine::Mathf::Clamp(value, -9.2e18f, 9.2e18f);
+    const float clamped = engine::Maths::Clamp(value, -9.2e18f, 9.2e18f);
     return before + core::Extends::toKMB(static_cast<int64_t>(clamped)) + after;
 }
 }  // namespace
@@ -68,7 +68,7 @@ void LogicUI::SmoothScrollToIndex(engine::ScrollRect* scrollRect, int index, int
     // One item (or none) has nowhere to scroll: it stays at the top instead of dividing by zero.
     float target = 1.0f;
     if (totalItems > 1) {
-        const int i = engine::Mathf::Clamp(index, 0, totalItems - 1);
+        const int i = engine::Maths::Clamp(index, 0, totalItems - 1);
         target = 1.0f - static_cast<float>(i) / static_cast<float>(totalItems - 1);
     }
     engine::Tweens::Kill(scrollRect, false);

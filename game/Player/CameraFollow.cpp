@@ -1,7 +1,7 @@
 #include "game/Player/CameraFollow.h"
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "game/Player/DiggerController.h"
 #include "zedad/Core/ManagerEvent.h"
 
@@ -33,7 +33,7 @@ void CameraFollow::SetFollow(bool follow) { isFollow = follow; }
 void CameraFollow::LateUpdate() {
     if (!isFollow || !objFollow) return;
     const Vector3 drill = objFollow->transform()->position();
-    const Vector3 target(engine::Mathf::Clamp(drill.x - offset.x, minX, maxX), drill.y - offset.y, drill.z - offset.z);
+    const Vector3 target(engine::Maths::Clamp(drill.x - offset.x, minX, maxX), drill.y - offset.y, drill.z - offset.z);
     transform()->SetPosition(Vector3::SmoothDamp(transform()->position(), target, velocity, smoothTime,
-                                                 engine::Mathf::Infinity, engine::Time::deltaTime()));
+                                                 engine::Maths::Infinity, engine::Time::deltaTime()));
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/Base/LogicGame.h"
@@ -15,7 +15,7 @@
 #include "game/UI/UIGameplay.h"
 #include "zedad/Core/ManagerEvent.h"
 
-using engine::Mathf;
+using engine::Maths;
 using engine::Quaternion;
 using engine::Vector3;
 using Zedad::EventCMD;
@@ -135,7 +135,7 @@ void DiggerController::UpdateSpeed() {
     const bool steering = _currentDir != 0;
     const float target = steering ? speedMin : speedMove;
     const float step = speedChangeRate * dt * (steering ? 2.0f : 1.0f);
-    _currentSpeed = Mathf::MoveTowards(_currentSpeed, target, step);
+    _currentSpeed = Maths::MoveTowards(_currentSpeed, target, step);
     if (UIGameplay::Instance) UIGameplay::Instance->UpdateTextSpeed(_currentSpeed * 10, speedMove * 15);
     // A cruising speed of 0 would divide by zero: the ratio reads 0 then.
     const float ratio = speedMove != 0 ? _currentSpeed / speedMove : 0.0f;
@@ -150,7 +150,7 @@ void DiggerController::ApplyMovement() {
 
 void DiggerController::ApplyRotation() {
     if (!isRotate || _currentDir == 0) return;
-    _currentZRotation = Mathf::Clamp(_currentZRotation - rotationSpeed * _currentDir * engine::Time::deltaTime(),
+    _currentZRotation = Maths::Clamp(_currentZRotation - rotationSpeed * _currentDir * engine::Time::deltaTime(),
                                      limitAngle.x, limitAngle.y);
     if (engine::GameObject* pivot = objXoay.Get()) {
         engine::Transform* t = pivot->transform();
@@ -177,7 +177,7 @@ void DiggerController::RotateMuiKhoan() {
         // Swing the bit about the chosen pivot.
         Vector3 p = pivot->localPosition();
         Vector3 wanted = p + bit->localRotation() * (_modelMuiKhoanInitialLocalPos - p);
-        bit->SetLocalPosition(Vector3::Lerp(bit->localPosition(), wanted, Mathf::Clamp01(dt * speedChangePivot)));
+        bit->SetLocalPosition(Vector3::Lerp(bit->localPosition(), wanted, Maths::Clamp01(dt * speedChangePivot)));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
@@ -11,7 +11,7 @@
 #include "game/Player/DrillSounds.h"
 #include "zedad/Core/ManagerEvent.h"
 
-using engine::Mathf;
+using engine::Maths;
 using engine::Vector3;
 using Zedad::EventCMD;
 using Zedad::ManagerEvent;
@@ -52,7 +52,7 @@ void InputSling::Update() {
         float enter = 0;
         if (ground.Raycast(ray, enter)) {
             Vector3 hit = ray.GetPoint(enter);
-            handle->SetPosition({Mathf::Clamp(hit.x, minX, maxX), initialPosition.y, Mathf::Clamp(hit.z, minZ, maxZ)});
+            handle->SetPosition({Maths::Clamp(hit.x, minX, maxX), initialPosition.y, Maths::Clamp(hit.z, minZ, maxZ)});
             if (maxZ != 0) {
                 power = 1 - (handle->position().z - minZ) / maxZ;
             } else {
@@ -87,7 +87,7 @@ void InputSling::Update() {
             canDrag = false;
         }
         Vector3 p = Vector3::Lerp(handle->position(), initialPosition,
-                                  Mathf::Clamp01(returnSpeed * engine::Time::deltaTime()));
+                                  Maths::Clamp01(returnSpeed * engine::Time::deltaTime()));
         handle->SetPosition(p);
         if (Vector3::Distance(p, initialPosition) < 0.01f) {
             handle->SetPosition(initialPosition);

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -146,7 +146,7 @@ engine::Routine CoinFlyManager::AnimateCoin(int burstId, engine::Ref<engine::Rec
     while (t < popTime) {
         if (!rt) break;
         t += engine::Time::deltaTime();
-        float a = engine::Mathf::Clamp01(t / popTime);
+        float a = engine::Maths::Clamp01(t / popTime);
         float s = 3.0f * a * a - 2.0f * a * a * a;
         SetUniformScale(rt.Get(), finalScale * 1.15f * s + (1.0f - s) * 0.1f);
         co_await engine::NextFrame();
@@ -164,12 +164,12 @@ engine::Routine CoinFlyManager::AnimateCoin(int burstId, engine::Ref<engine::Rec
     while (t < duration) {
         if (!rt) break;
         t += engine::Time::deltaTime();
-        float u = engine::Mathf::Clamp01(t / duration);
+        float u = engine::Maths::Clamp01(t / duration);
         float e = 1.0f - std::pow(1.0f - u, 3.0f);
         Vector2 b = p0 * ((1.0f - e) * (1.0f - e)) + p1 * (2.0f * e * (1.0f - e)) + p2 * (e * e);
         float w = (1.0f - e) * std::sin(engine::Time::time() * 6.0f + phase) * waveNoise;
         rt->SetAnchoredPosition(b + nrm * w);
-        float k = engine::Mathf::Clamp01(1.0f - std::cos(u * engine::Mathf::PI / 2.0f));
+        float k = engine::Maths::Clamp01(1.0f - std::cos(u * engine::Maths::PI / 2.0f));
         SetUniformScale(rt.Get(), s0 + k * (finalScale - s0));
         co_await engine::NextFrame();
     }

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Animator.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/tween/Ease.h"
@@ -145,7 +145,7 @@ engine::Routine UIGameplay::DecreaseFuelCoroutine(float duration) {
     const float to = 0.0f;
     while (elapsed < duration) {
         elapsed += engine::Time::deltaTime();
-        UpdateTextFuel(from + engine::Mathf::Clamp01(elapsed / duration) * (to - from));
+        UpdateTextFuel(from + engine::Maths::Clamp01(elapsed / duration) * (to - from));
         co_await engine::NextFrame();
     }
     UpdateTextFuel(to);

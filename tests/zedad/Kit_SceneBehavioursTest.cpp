@@ -109,7 +109,7 @@ TEST_F(SceneBehavioursTest, FollowLookAndSpinEachStep) {
     Steps(1);
     const float start = spinner->transform()->eulerAngles().y;
     Steps(1);
-    EXPECT_NEAR(engine::Mathf::DeltaAngle(start, spinner->transform()->eulerAngles().y), -9.0f, 1e-2f);
+    EXPECT_NEAR(engine::Maths::DeltaAngle(start, spinner->transform()->eulerAngles().y), -9.0f, 1e-2f);
 }
 
 TEST_F(SceneBehavioursTest, CameraFollow2DStaysAtOrAboveGroundAndMovesAtMost40PerSecond) {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
@@ -14,16 +14,16 @@
 
 namespace Utilities::Common {
 
-using engine::Mathf;
+using engine::Maths;
 using engine::Vector2;
 using engine::Vector3;
 
 float MathHelper::CalcAngle(const Vector3& dir1, const Vector3& dir2) {
     float d = Vector3::Dot(dir1.Normalized(), dir2.Normalized());
-    return std::acos(std::clamp(d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(std::clamp(d, -1.0f, 1.0f)) * Maths::Rad2Deg;
 }
 
-float MathHelper::CalcAngle(const Vector2& direction) { return std::atan2(direction.y, direction.x) * Mathf::Rad2Deg; }
+float MathHelper::CalcAngle(const Vector2& direction) { return std::atan2(direction.y, direction.x) * Maths::Rad2Deg; }
 
 Vector3 MathHelper::CalcAngle360(const Vector3& fromDir, const Vector3& toDir) {
     return engine::Quaternion::FromToRotation(Vector3::Forward(), toDir - fromDir).EulerAngles();
@@ -64,7 +64,7 @@ bool MathHelper::IsInside(const Vector2& a, const Vector2& b, const Vector2& c, 
 }
 
 Vector3 MathHelper::DirOfYAngle(float angle) {
-    float r = angle * Mathf::Deg2Rad;
+    float r = angle * Maths::Deg2Rad;
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 Vector3 MathHelper::DirOfXAngle(float angle) { return engine::Quaternion::Euler(angle, 0, 0) * Vector3::Forward(); }
@@ -203,31 +203,31 @@ int MathHelper::VectorCompareXYZ(const Vector3& a, const Vector3& b) {
 
 bool MathHelper::InsideAngle(float angle, float minAngle, float maxAngle) {
     // Degrees to radians with pi (a bare division by 180 compares the wrong angles).
-    float c = std::cos(angle * Mathf::Deg2Rad);
-    return c >= std::cos(minAngle * Mathf::Deg2Rad) && c >= std::cos(maxAngle * Mathf::Deg2Rad);
+    float c = std::cos(angle * Maths::Deg2Rad);
+    return c >= std::cos(minAngle * Maths::Deg2Rad) && c >= std::cos(maxAngle * Maths::Deg2Rad);
 }
 
 Vector2 MathHelper::GetPosOnCircle(float a, float r) {
-    float rad = a * Mathf::Deg2Rad;
+    float rad = a * Maths::Deg2Rad;
     return {r * std::cos(rad), r * std::sin(rad)};
 }
 
 Vector3 MathHelper::GetPosOnCircle(const Vector3& root, float a, float r) {
-    float rad = a * Mathf::Deg2Rad;
+    float rad = a * Maths::Deg2Rad;
     return root + Vector3(r * std::sin(rad), 0.0f, r * std::cos(rad));
 }
 
-float MathHelper::SinDeg(float deg) { return std::sin(deg * Mathf::Deg2Rad); }
-float MathHelper::CosDeg(float deg) { return std::cos(deg * Mathf::Deg2Rad); }
-float MathHelper::TanDeg(float deg) { return std::tan(deg * Mathf::Deg2Rad); }
+float MathHelper::SinDeg(float deg) { return std::sin(deg * Maths::Deg2Rad); }
+float MathHelper::CosDeg(float deg) { return std::cos(deg * Maths::Deg2Rad); }
+float MathHelper::TanDeg(float deg) { return std::tan(deg * Maths::Deg2Rad); }
 float MathHelper::SinRad(float rad) { return std::sin(rad); }
 float MathHelper::CosRad(float rad) { return std::cos(rad); }
-float MathHelper::Ded2Rad(float deg) { return deg * Mathf::Deg2Rad; }
-float MathHelper::Tad2Deg(float rad) { return rad * Mathf::Rad2Deg; }
+float MathHelper::Ded2Rad(float deg) { return deg * Maths::Deg2Rad; }
+float MathHelper::Tad2Deg(float rad) { return rad * Maths::Rad2Deg; }
 float MathHelper::AngleDeg(const Vector2& pFrom, const Vector2& pTo) {
-    return std::atan2(pTo.y - pFrom.y, pTo.x - pFrom.x) * Mathf::Rad2Deg;
+    return std::atan2(pTo.y - pFrom.y, pTo.x - pFrom.x) * Maths::Rad2Deg;
 }
-float MathHelper::AtanDeg(float dy, float dx) { return std::atan2(dy, dx) * Mathf::Rad2Deg; }
+float MathHelper::AtanDeg(float dy, float dx) { return std::atan2(dy, dx) * Maths::Rad2Deg; }
 float MathHelper::AtanRad(float dy, float dx) { return std::atan2(dy, dx); }
 
 namespace {

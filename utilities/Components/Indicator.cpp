@@ -6,7 +6,7 @@
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -345,7 +345,7 @@ void IndicatorTarget::UpdateOffScreen(const Vector3& p) {
     const Vector2 b = c * viewer->indicatorEdgeDistance;
     Vector2 v(p.x - c.x, p.y - c.y);
     if (p.z < 0.0f) v = v * -1.0f;  // behind the camera: the opposite edge
-    const float a = std::atan2(v.y, v.x) - engine::Mathf::PI / 2.0f;
+    const float a = std::atan2(v.y, v.x) - engine::Maths::PI / 2.0f;
     const float s = -std::sin(a);
     const float k = std::cos(a);
     float x = 0.0f, y = 0.0f;
@@ -378,7 +378,7 @@ void IndicatorTarget::UpdateOffScreen(const Vector3& p) {
     }
     panel->transform()->SetPosition(Vector3(c.x + x, c.y + y, p.z));
     if (Transform* off = Part(false))
-        off->SetRotation(viewer->offScreenRotates ? Quaternion::Euler(0.0f, 0.0f, a * engine::Mathf::Rad2Deg)
+        off->SetRotation(viewer->offScreenRotates ? Quaternion::Euler(0.0f, 0.0f, a * engine::Maths::Rad2Deg)
                                                   : Quaternion::Identity());
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Screen.h"
 
 namespace {
@@ -43,7 +43,7 @@ void CameraPerspectiveAutoSize::RefreshCameraSize() {
         engine::Debug::LogWarning("Camera đang để Orthographic, tự động chuyển sang Perspective.");
         c->SetOrthographic(false);
     }
-    const float half = baseVerticalFOV * 0.5f * engine::Mathf::Deg2Rad;
-    const float fitted = 2.0f * std::atan(std::tan(half) * baseAspectRatio / ScreenAspect()) * engine::Mathf::Rad2Deg;
+    const float half = baseVerticalFOV * 0.5f * engine::Maths::Deg2Rad;
+    const float fitted = 2.0f * std::atan(std::tan(half) * baseAspectRatio / ScreenAspect()) * engine::Maths::Rad2Deg;
     c->SetFieldOfView(Choose(fitWidth, fitHeight, fitted, baseVerticalFOV));
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/NumberParse.h"
@@ -95,7 +95,7 @@ void Ez::TurnTowardHeading(Transform* me, float heading, float turnRate) {
     engine::Quaternion goal = engine::Quaternion::Euler(0.0f, heading, 0.0f);
     engine::Quaternion current = me->rotation();
     float dot = std::fabs(engine::Quaternion::Dot(current, goal));
-    float angle = 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Mathf::Rad2Deg;
+    float angle = 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Maths::Rad2Deg;
     if (dot > 0.999999f || angle == 0.0f) {
         me->SetRotation(goal);
         return;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "zedad/Core/Ez.h"
 
 namespace Zedad {
@@ -11,7 +11,7 @@ namespace Zedad {
 void CameraFollow2D::LateUpdate() {
     engine::Transform* t = target.Get();
     if (t == nullptr) return;
-    offSet = engine::Vector3(std::sin(t->eulerAngles().y * engine::Mathf::Deg2Rad), 0.0f, 0.0f);
+    offSet = engine::Vector3(std::sin(t->eulerAngles().y * engine::Maths::Deg2Rad), 0.0f, 0.0f);
     const engine::Vector3 p = t->position();
     const engine::Vector3 goal(p.x + offSet.x, std::max(p.y - 2.0f, 0.0f) + offSet.y, p.z + offSet.z);
     transform()->SetPosition(

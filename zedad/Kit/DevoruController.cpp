@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -16,8 +16,8 @@ namespace Zedad {
 namespace {
 // Critically damped turn toward an angle the short way round.
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    target = current + engine::Mathf::DeltaAngle(current, target);
-    return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime,
+    target = current + engine::Maths::DeltaAngle(current, target);
+    return engine::Maths::SmoothDamp(current, target, velocity, smoothTime,
                                      std::numeric_limits<float>::infinity(), deltaTime);
 }
 // Three decimals, halves to even.
@@ -106,12 +106,12 @@ void DevoruController::Move() {
     engine::Vector3 velocity = cc ? cc->velocity() : engine::Vector3::Zero();
     velocity.y = 0.0f;
     const float currentSpeed = velocity.Magnitude();
-    const float fraction = engine::Mathf::Clamp01(frame * Acceleration);
+    const float fraction = engine::Maths::Clamp01(frame * Acceleration);
     if (currentSpeed < targetSpeed - 0.1f || currentSpeed > targetSpeed + 0.1f)
-        _speed = Round3(engine::Mathf::Lerp(currentSpeed, targetSpeed, fraction));
+        _speed = Round3(engine::Maths::Lerp(currentSpeed, targetSpeed, fraction));
     else
         _speed = targetSpeed;
-    _animationBlend = engine::Mathf::Lerp(_animationBlend, targetSpeed, fraction);
+    _animationBlend = engine::Maths::Lerp(_animationBlend, targetSpeed, fraction);
     if (_animationBlend < 0.01f) _animationBlend = 0.0f;
 
     const engine::Vector3 inputDirection = engine::Vector3(vMove.x, 0.0f, vMove.y).Normalized();
@@ -119,7 +119,7 @@ void DevoruController::Move() {
     if (hasInput) {
         float cameraYaw = 0.0f;
         if (engine::Camera* cam = engine::Camera::main()) cameraYaw = cam->transform()->eulerAngles().y;
-        _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * engine::Mathf::Rad2Deg + cameraYaw;
+        _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * engine::Maths::Rad2Deg + cameraYaw;
         const float yaw =
             SmoothDampAngle(t->eulerAngles().y, _targetRotation, _rotationVelocity, TurnRate, frame);
         t->SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
@@ -136,7 +136,7 @@ void DevoruController::Move() {
 float DevoruController::ClampAngle(float lfAngle, float lfMin, float lfMax) {
     if (lfAngle < -360.0f) lfAngle += 360.0f;
     if (lfAngle > 360.0f) lfAngle -= 360.0f;
-    return engine::Mathf::Clamp(lfAngle, lfMin, lfMax);
+    return engine::Maths::Clamp(lfAngle, lfMin, lfMax);
 }
 
 }  // namespace Zedad

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "zedad/Core/Ez.h"
 
 namespace Zedad {
@@ -58,7 +58,7 @@ void EasyTransform::ManualUpdate() {
     if (IsScale) {
         ScaleTimer += StepTime();
         // A zero length jumps straight to the end of each pass.
-        const float u = ScaleTime > 0.0f ? engine::Mathf::Clamp01(ScaleTimer / ScaleTime) : 1.0f;
+        const float u = ScaleTime > 0.0f ? engine::Maths::Clamp01(ScaleTimer / ScaleTime) : 1.0f;
         t->SetLocalScale(ScaleFrom + (ScaleTo - ScaleFrom) * u);
         if (u >= 1.0f) {
             std::swap(ScaleFrom, ScaleTo);
@@ -69,7 +69,7 @@ void EasyTransform::ManualUpdate() {
         engine::CanvasGroup* group = canvasGroup.Get();
         if (group == nullptr) return;
         FadeTimer += StepTime();
-        const float u = FadeTime > 0.0f ? engine::Mathf::Clamp01(FadeTimer / FadeTime) : 1.0f;
+        const float u = FadeTime > 0.0f ? engine::Maths::Clamp01(FadeTimer / FadeTime) : 1.0f;
         group->SetAlpha(FadeFrom + (FadeTo - FadeFrom) * u);
         if (u >= 1.0f) {
             std::swap(FadeFrom, FadeTo);

@@ -74,8 +74,8 @@ TEST(RandomTest, GeometricDraws) {
         Quaternion q = Random::RotationUniform();
         ASSERT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
         Color c = Random::ColorHSV(0.0f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f);
-        ASSERT_GE(Mathf::Min({c.r, c.g, c.b}), 0.0f);
-        ASSERT_LE(Mathf::Max({c.r, c.g, c.b}), 1.0f);
+        ASSERT_GE(Maths::Min({c.r, c.g, c.b}), 0.0f);
+        ASSERT_LE(Maths::Max({c.r, c.g, c.b}), 1.0f);
         ASSERT_EQ(c.a, 1.0f);
     }
 }
@@ -100,7 +100,7 @@ TEST(Curve, HermiteSegmentsClampedOutside) {
     EXPECT_NEAR(bubble.Evaluate(0.6f), 3.0f, 1e-6f);
     EXPECT_EQ(AnimationCurve().Evaluate(1.0f), 0.0f);
     EXPECT_EQ(AnimationCurve::Constant(0, 1, 4).Evaluate(0.3f), 4.0f);
-    AnimationCurve step({{0, 1, 0, Mathf::Infinity}, {1, 5}});
+    AnimationCurve step({{0, 1, 0, Maths::Infinity}, {1, 5}});
     EXPECT_EQ(step.Evaluate(0.9f), 1.0f);
     EXPECT_THROW((void)bubble[-1], std::out_of_range);
 }

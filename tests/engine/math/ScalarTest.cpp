@@ -4,38 +4,38 @@
 #include <limits>
 
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 namespace {
 
-TEST(Mathf, Approximately) {
+TEST(Maths, Approximately) {
     struct Case {
         float a, b;
         bool equal;
     } cases[] = {
         {1.0f, 1.0f + 5e-7f, true},   {1.0f, 1.00001f, false},   {0.0f, 0.0f, true},
-        {0.0f, Mathf::Epsilon, true}, {0.0f, 1e-40f, false},     {1e6f, 1e6f + 0.5f, true},
+        {0.0f, Maths::Epsilon, true}, {0.0f, 1e-40f, false},     {1e6f, 1e6f + 0.5f, true},
         {1e6f, 1e6f + 2.0f, false},   {-3.0f, -3.0f, true},      {0.1f + 0.2f, 0.3f, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.equal) << c.a << " " << c.b;
+    for (const auto& c : cases) EXPECT_EQ(Maths::Approximately(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
-TEST(Mathf, RoundHalfToEven) {
+TEST(Maths, RoundHalfToEven) {
     struct Case {
         float in, out;
     } cases[] = {{0.5f, 0.0f},  {1.5f, 2.0f},  {2.5f, 2.0f},   {3.5f, 4.0f}, {-0.5f, -0.0f},
                  {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4f, 2.0f}, {2.6f, 3.0f}, {1e20f, 1e20f}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
-        EXPECT_EQ(std::signbit(Mathf::Round(c.in)), std::signbit(c.out)) << c.in;
+        EXPECT_EQ(Maths::Round(c.in), c.out) << c.in;
+        EXPECT_EQ(std::signbit(Maths::Round(c.in)), std::signbit(c.out)) << c.in;
     }
-    EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
-    EXPECT_EQ(Mathf::RoundToInt(-3.5f), -4);
+    EXPECT_EQ(Maths::RoundToInt(2.5f), 2);
+    EXPECT_EQ(Maths::RoundToInt(-3.5f), -4);
 }
 
-TEST(Mathf, FloatToIntSaturatesWithoutUndefinedBehaviour) {
+TEST(Maths, FloatToIntSaturatesWithoutUndefinedBehaviour) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const int kMax = std::numeric_limits<int>::max();
     const int kMin = std::numeric_limits<int>::min();
@@ -44,8 +44,8 @@ TEST(Mathf, FloatToIntSaturatesWithoutUndefinedBehaviour) {
         int round, floor, ceil;
     } cases[] = {
         {nan, 0, 0, 0},
-        {Mathf::Infinity, kMax, kMax, kMax},
-        {Mathf::NegativeInfinity, kMin, kMin, kMin},
+        {Maths::Infinity, kMax, kMax, kMax},
+        {Maths::NegativeInfinity, kMin, kMin, kMin},
         {3e9f, kMax, kMax, kMax},
         {-3e9f, kMin, kMin, kMin},
         {-2147483648.0f, kMin, kMin, kMin},
@@ -53,40 +53,40 @@ TEST(Mathf, FloatToIntSaturatesWithoutUndefinedBehaviour) {
         {7.2f, 7, 7, 8},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
-        EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
-        EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
+        EXPECT_EQ(Maths::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(Maths::FloorToInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(Maths::CeilToInt(c.in), c.ceil) << c.in;
     }
 }
 
-TEST(Mathf, WrappingAndAngles) {
-    EXPECT_FLOAT_EQ(Mathf::Repeat(370.0f, 360.0f), 10.0f);
-    EXPECT_FLOAT_EQ(Mathf::Repeat(-10.0f, 360.0f), 350.0f);
-    EXPECT_EQ(Mathf::Repeat(5.0f, 0.0f), 0.0f);  // no division by zero
-    EXPECT_FLOAT_EQ(Mathf::PingPong(3.0f, 2.0f), 1.0f);
-    EXPECT_FLOAT_EQ(Mathf::PingPong(5.0f, 2.0f), 1.0f);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350.0f, 10.0f), 20.0f);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10.0f, 350.0f), -20.0f);
-    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f);
-    EXPECT_FLOAT_EQ(Mathf::InverseLerp(2.0f, 2.0f, 7.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Mathf::InverseLerp(0.0f, 10.0f, 15.0f), 1.0f);
-    EXPECT_FLOAT_EQ(Mathf::Lerp(0.0f, 10.0f, 2.0f), 10.0f);
-    EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(0.0f, 10.0f, 2.0f), 20.0f);
-    EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
-    EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
-    EXPECT_EQ(Mathf::Sign(-2.0f), -1.0f);
-    EXPECT_EQ(Mathf::Max({3.0f, 9.0f, -1.0f}), 9.0f);
+TEST(Maths, WrappingAndAngles) {
+    EXPECT_FLOAT_EQ(Maths::Repeat(370.0f, 360.0f), 10.0f);
+    EXPECT_FLOAT_EQ(Maths::Repeat(-10.0f, 360.0f), 350.0f);
+    EXPECT_EQ(Maths::Repeat(5.0f, 0.0f), 0.0f);  // no division by zero
+    EXPECT_FLOAT_EQ(Maths::PingPong(3.0f, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Maths::PingPong(5.0f, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Maths::DeltaAngle(350.0f, 10.0f), 20.0f);
+    EXPECT_FLOAT_EQ(Maths::DeltaAngle(10.0f, 350.0f), -20.0f);
+    EXPECT_FLOAT_EQ(Maths::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
+    EXPECT_FLOAT_EQ(Maths::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f);
+    EXPECT_FLOAT_EQ(Maths::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Maths::InverseLerp(2.0f, 2.0f, 7.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Maths::InverseLerp(0.0f, 10.0f, 15.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Maths::Lerp(0.0f, 10.0f, 2.0f), 10.0f);
+    EXPECT_FLOAT_EQ(Maths::LerpUnclamped(0.0f, 10.0f, 2.0f), 20.0f);
+    EXPECT_EQ(Maths::Sign(0.0f), 1.0f);
+    EXPECT_EQ(Maths::Sign(-0.0f), 1.0f);
+    EXPECT_EQ(Maths::Sign(-2.0f), -1.0f);
+    EXPECT_EQ(Maths::Max({3.0f, 9.0f, -1.0f}), 9.0f);
     // Mixed int and float arguments work as floats; all-int arguments stay int.
-    EXPECT_EQ(Mathf::Clamp(1.5f, 0, 1), 1.0f);
-    EXPECT_EQ(Mathf::Max(0.25f, 0), 0.25f);
-    static_assert(std::is_same_v<decltype(Mathf::Clamp(5, 0, 3)), int>);
-    static_assert(std::is_same_v<decltype(Mathf::Min(2, 3)), int>);
-    EXPECT_EQ(Mathf::Min({3, 9, -1}), -1);
+    EXPECT_EQ(Maths::Clamp(1.5f, 0, 1), 1.0f);
+    EXPECT_EQ(Maths::Max(0.25f, 0), 0.25f);
+    static_assert(std::is_same_v<decltype(Maths::Clamp(5, 0, 3)), int>);
+    static_assert(std::is_same_v<decltype(Maths::Min(2, 3)), int>);
+    EXPECT_EQ(Maths::Min({3, 9, -1}), -1);
 }
 
-TEST(Mathf, PowersOfTwo) {
+TEST(Maths, PowersOfTwo) {
     struct Case {
         int in, next, closest;
         bool isPow;
@@ -95,19 +95,19 @@ TEST(Mathf, PowersOfTwo) {
                  {-8, 0, 0, false},        {(1 << 30) + 1, 1 << 30, 1 << 30, false},
                  {std::numeric_limits<int>::max(), 1 << 30, 1 << 30, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Mathf::NextPowerOfTwo(c.in), c.next) << c.in;
-        EXPECT_EQ(Mathf::ClosestPowerOfTwo(c.in), c.closest) << c.in;
-        EXPECT_EQ(Mathf::IsPowerOfTwo(c.in), c.isPow) << c.in;
+        EXPECT_EQ(Maths::NextPowerOfTwo(c.in), c.next) << c.in;
+        EXPECT_EQ(Maths::ClosestPowerOfTwo(c.in), c.closest) << c.in;
+        EXPECT_EQ(Maths::IsPowerOfTwo(c.in), c.isPow) << c.in;
     }
 }
 
-TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
+TEST(Maths, SmoothDampConvergesWithoutOvershoot) {
     for (float smoothTime : {0.0f, 0.05f, 0.3f, 2.0f}) {
         float value = 0.0f, velocity = 0.0f;
         Vector3 v3, vel3;
         for (int i = 0; i < 2000; ++i) {
-            value = Mathf::SmoothDamp(value, 10.0f, velocity, smoothTime, Mathf::Infinity, 0.02f);
-            v3 = Vector3::SmoothDamp(v3, {10, -5, 2}, vel3, smoothTime, Mathf::Infinity, 0.02f);
+            value = Maths::SmoothDamp(value, 10.0f, velocity, smoothTime, Maths::Infinity, 0.02f);
+            v3 = Vector3::SmoothDamp(v3, {10, -5, 2}, vel3, smoothTime, Maths::Infinity, 0.02f);
             ASSERT_LE(value, 10.0f) << smoothTime;
             ASSERT_GE(v3.y, -5.0f) << smoothTime;
         }
@@ -117,19 +117,19 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
     }
     // Max speed limits the step.
     float velocity = 0.0f;
-    float v = Mathf::SmoothDamp(0.0f, 100.0f, velocity, 0.1f, 1.0f, 0.1f);
+    float v = Maths::SmoothDamp(0.0f, 100.0f, velocity, 0.1f, 1.0f, 0.1f);
     EXPECT_LE(v, 0.1f + 1e-5f);
     // No time passing leaves everything as it was (and divides by nothing).
     velocity = 3.0f;
-    EXPECT_EQ(Mathf::SmoothDamp(1.0f, 10.0f, velocity, 0.3f, Mathf::Infinity, 0.0f), 1.0f);
+    EXPECT_EQ(Maths::SmoothDamp(1.0f, 10.0f, velocity, 0.3f, Maths::Infinity, 0.0f), 1.0f);
     EXPECT_EQ(velocity, 3.0f);
 }
 
-TEST(Mathf, PerlinNoiseIsSmoothBoundedAndDeterministic) {
-    float prev = Mathf::PerlinNoise(0.0f, 3.3f);
+TEST(Maths, PerlinNoiseIsSmoothBoundedAndDeterministic) {
+    float prev = Maths::PerlinNoise(0.0f, 3.3f);
     for (int i = 1; i < 5000; ++i) {
         float x = i * 0.01f - 20.0f;
-        float n = Mathf::PerlinNoise(x, 3.3f);
+        float n = Maths::PerlinNoise(x, 3.3f);
         ASSERT_GE(n, 0.0f);
         ASSERT_LE(n, 1.0f);
         if (i > 1) {
@@ -137,9 +137,9 @@ TEST(Mathf, PerlinNoiseIsSmoothBoundedAndDeterministic) {
         }
         prev = n;
     }
-    EXPECT_EQ(Mathf::PerlinNoise(1.7f, 2.9f), Mathf::PerlinNoise(1.7f, 2.9f));
-    EXPECT_NE(Mathf::PerlinNoise(1.7f, 2.9f), Mathf::PerlinNoise(5.2f, 0.4f));
-    EXPECT_EQ(Mathf::PerlinNoise(std::numeric_limits<float>::quiet_NaN(), 1e38f), 0.5f);
+    EXPECT_EQ(Maths::PerlinNoise(1.7f, 2.9f), Maths::PerlinNoise(1.7f, 2.9f));
+    EXPECT_NE(Maths::PerlinNoise(1.7f, 2.9f), Maths::PerlinNoise(5.2f, 0.4f));
+    EXPECT_EQ(Maths::PerlinNoise(std::numeric_limits<float>::quiet_NaN(), 1e38f), 0.5f);
 }
 
 TEST(Vector, BasicsAndText) {

@@ -110,6 +110,6 @@ TEST_F(CharacterTest, MoveOnAnInactiveControllerDoesNothing) {
     EXPECT_NEAR(player->transform()->position().y, 0.5f, 1e-6f);
     EXPECT_TRUE(capture.Contains(LogType::Warning, "not active"));
     cc->SetEnabled(true);
-    EXPECT_EQ(cc->Move(Vector3(Mathf::Infinity, 0, 0)), CollisionFlags_None);
+    EXPECT_EQ(cc->Move(Vector3(Maths::Infinity, 0, 0)), CollisionFlags_None);
     EXPECT_TRUE(capture.Contains(LogType::Error, "finite"));
 }

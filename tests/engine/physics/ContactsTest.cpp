@@ -257,7 +257,7 @@ TEST_F(PhysicsTest, BodiesIntegrateGravityForcesAndImpulses) {
 
     LogCapture capture;
     rb->SetMass(0.0f);
-    rb->AddForce(Vector3(Mathf::Infinity, 0, 0));
+    rb->AddForce(Vector3(Maths::Infinity, 0, 0));
     EXPECT_EQ(rb->mass(), 2.0f);
     EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-6f);
     EXPECT_EQ(capture.Count(LogType::Error), 2u);
@@ -311,7 +311,7 @@ TEST_F(PhysicsTest, TwoMovingBodiesStopClosingAndBothHearOfIt) {
 
 TEST_F(PhysicsTest, TransformsAtInfinityAreLeftOut) {
     GameObject* lost = GameObject::Create("lost");
-    lost->transform()->SetPosition(Vector3(Mathf::Infinity, 0, 0));
+    lost->transform()->SetPosition(Vector3(Maths::Infinity, 0, 0));
     lost->AddComponent<BoxCollider>();
     GameObject* drill = MakeMover("drill", Vector3(0, 0, 0));
     auto* log = drill->AddComponent<ContactLog>();

@@ -140,8 +140,8 @@ TEST_F(PhysicsTest, OverlapAndCheckSphereFollowMasksAndTriggers) {
 
     LogCapture capture;
     EXPECT_FALSE(Physics::CheckSphere(Vector3(0, 0, 0), -1.0f));
-    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0, 0, 0), Mathf::Infinity).empty());
-    EXPECT_FALSE(Physics::Raycast(Vector3(Mathf::Infinity, 0, 0), Vector3(0, 0, 1)));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0, 0, 0), Maths::Infinity).empty());
+    EXPECT_FALSE(Physics::Raycast(Vector3(Maths::Infinity, 0, 0), Vector3(0, 0, 1)));
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, -5), Vector3::Zero()));
     EXPECT_EQ(capture.Count(LogType::Error), 3u);
 }

@@ -43,7 +43,7 @@ TEST_F(CameraTest, PerspectiveProjectionAtKnownScreen) {
     EXPECT_VEC3_NEAR(cam->WorldToScreenPoint({0, 0, 10}), Vector3(540, 960, 10), 1e-3f);
     // A point on the top edge of the view at depth d has y = d * tan(30 deg).
     float d = 10.0f;
-    float top = d * std::tan(30.0f * Mathf::Deg2Rad);
+    float top = d * std::tan(30.0f * Maths::Deg2Rad);
     float right = top * cam->aspect();
     EXPECT_VEC3_NEAR(cam->WorldToViewportPoint({right, top, d}), Vector3(1, 1, d), 1e-4f);
     EXPECT_VEC3_NEAR(cam->WorldToScreenPoint({-right, -top, d}), Vector3(0, 0, d), 1e-2f);

@@ -1,10 +1,10 @@
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 #include <cstdint>
 
 namespace engine {
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+float Maths::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Max(0.0001f, smoothTime);
@@ -52,7 +52,7 @@ float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 }  // namespace
 
-float Mathf::PerlinNoise(float x, float y) {
+float Maths::PerlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     // Wrap into one 256-unit period first so the lattice coordinates always fit an int.
     double wx = std::fmod(static_cast<double>(x), 256.0);
