@@ -11,10 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "utilities/Components/ResolutionFixer.h"
 #include "utilities/Components/ScreenSafeArea.h"
 #include "utilities/Components/UIGridScaler.h"
 #include "utilities/UI/CameraAutoSize.h"
+#include "utilities/UI/ResolutionInfo.h"
 #include "utilities/UI/ResolutionResizer.h"
 #include "utilities/UI/ResolutionUtility.h"
 #include "utilities/UI/SafeAreaResizer.h"
@@ -256,6 +258,31 @@ TEST_F(FitTest, ScreenSafeAreaAnchorsRootOnce) {
                 logs.Contains("\nOffset Top: (width:0, height:50)\nOffset Bottom: (width:0, height:-50)"));
     EXPECT_EQ(root->offsetMax(), Vector2(0.0f, -50.0f));
     EXPECT_EQ(root->offsetMin(), Vector2(0.0f, 50.0f));
+}
+
+TEST_F(FitTest, ResolutionInfoWritesTheScreenValues) {
+    Screen::SetSize(1080, 2400);
+    Screen::SetSafeArea(Rect(0, 50, 1080, 2300));
+    GameObject* go = GameObject::Create("Info");
+    auto* info = go->AddComponent<ResolutionInfo>();
+    auto label = [](const char* n) { return engine::CreateUIObject(n)->gameObject()->AddComponent<engine::Text>(); };
+    info->_textScreenOrientation = label("O");
+    info->_textScreenInfo = label("S");
+    info->_textSafeAreaInfo = label("A");
+    info->_textRectCanvasInfo = label("C");
+    info->_textRectCanvasScaleInfo = label("CS");
+    info->_textRectSaveAreaInfo = label("SA");
+    engine::RectTransform* canvas = engine::CreateUIObject("Canvas");
+    canvas->SetSizeDelta(Vector2(900, 2000));
+    canvas->SetLocalScale(engine::Vector3(1.2f, 1.2f, 1));
+    info->_rtCanvas = canvas;
+    Steps(1);
+    EXPECT_EQ(info->_textScreenOrientation->text(), "Screen orientation = Portrait");
+    EXPECT_EQ(info->_textScreenInfo->text(), "Devoru Screen Size: W = 1080, H = 2400");
+    EXPECT_EQ(info->_textSafeAreaInfo->text(), "Devoru Safe Area: rect = " + Rect(0, 50, 1080, 2300).ToString());
+    EXPECT_EQ(info->_textRectCanvasInfo->text(), "Rect Canvas Info: w = 900, h = 2000");
+    EXPECT_EQ(info->_textRectCanvasScaleInfo->text(), "Rect Canvas Scale Info: x = 1.2, y = 1.2, z = 1");
+    EXPECT_EQ(info->_textRectSaveAreaInfo->text(), "");  // no safe-area rectangle set
 }
 
 }  // namespace
