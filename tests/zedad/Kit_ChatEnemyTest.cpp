@@ -183,3 +183,27 @@ TEST_F(EnemyTaskTest, DisablingTheAgentLeavesTheNodeRunning) {
     Steps(10);
     EXPECT_TRUE(task->isRunning());
 }
+
+namespace {
+// An agent that finishes the node's action itself, from within the start call.
+class FinishingEnemy : public EnemyAI {
+public:
+    void DoActionE(EnemyAction, Tasks::EnemyTask* task) override { task->EndAction(true); }
+};
+}  // namespace
+
+TEST_F(EnemyTaskTest, AnAgentThatEndsTheNodeItselfLeavesAnIdleTimerForZeroAndNoCountdown) {
+    auto* finisher = engine::GameObject::Create("Finisher")->AddComponent<FinishingEnemy>();
+    for (float time : {0.0f, 0.5f}) {
+        auto node = std::make_shared<Tasks::EnemyTask>();
+        node->time = time;
+        int ends = 0;
+        node->SetOnEnded([&](bool) { ++ends; });
+        EXPECT_EQ(node->Execute(finisher), engine::TaskStatus::Success) << time;
+        Steps(10);
+        EXPECT_EQ(ends, 1) << time;
+        if (time == 0.0f) {
+            EXPECT_EQ(node->Timer(), -1.0f);
+        }
+    }
+}

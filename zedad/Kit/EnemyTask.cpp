@@ -47,7 +47,14 @@ void EnemyTask::OnExecute() {
     timer = time;
     EnemyAI* agentAI = agent();
     if (agentAI != nullptr) agentAI->DoActionE(action, this);
-    if (run != mRun || !isRunning()) return;  // the agent ended or restarted the node itself
+    if (run != mRun) return;  // the agent stopped or restarted the node itself
+    if (time == 0.0f) {
+        // Also when the agent has already ended the node: an immediate end leaves the timer idle.
+        timer = -1.0f;
+        EndAction(true);
+        return;
+    }
+    if (!isRunning()) return;  // ended by the agent: no countdown for a node that is not running
     if (time > 0.0f) {
         auto self = std::static_pointer_cast<EnemyTask>(weak_from_this().lock());
         if (agentAI == nullptr || !self) {
@@ -56,9 +63,6 @@ void EnemyTask::OnExecute() {
             return;
         }
         agentAI->StartCoroutine(Countdown(self, run));
-    } else if (time == 0.0f) {
-        timer = -1.0f;
-        EndAction(true);
     }
 }
 
