@@ -517,7 +517,8 @@ void IndicatorDistanceTracker::LateUpdate() {
         label->SetActive(showOffScreen);
     }
     static const char* kFormats[] = {"F0", "F1", "F2", "F3", "F4"};
-    text->SetText(engine::Format(target->DistanceFromViewer(), kFormats[static_cast<int>(decimalPoint)]) + distanceSuffix);
+    const int decimals = std::clamp(static_cast<int>(decimalPoint), 0, 4);
+    text->SetText(engine::Format(target->DistanceFromViewer(), kFormats[decimals]) + distanceSuffix);
     label->transform()->SetLocalScale(Vector3::One());
     label->transform()->SetRotation(Quaternion::Identity());
 }
