@@ -27,6 +27,13 @@ TEST(Data_BigNumber, NormalisesToTwelveDigitsAndFoldsNegativePowers) {
     EXPECT_EQ(d.pow, 0);
     EXPECT_EQ(BigNumberAlpha(0.0f, 7).pow, 0);
     EXPECT_EQ(BigNumberAlpha(0).valueLength, 1);
+
+    // A decimal is taken as a float like the other plain numbers, then normalised.
+    EXPECT_EQ(BigNumberAlpha(engine::Decimal(1500)).GetKKKString(), "1.5K");
+    EXPECT_EQ(BigNumberAlpha(engine::Decimal::Parse("2.5")).readableValue, 2.5f);
+    const BigNumberAlpha huge(engine::Decimal::MaxValue());
+    EXPECT_EQ(huge.Length(), 29);
+    EXPECT_EQ(huge.pow, 17);
 }
 
 TEST(Data_BigNumber, ParsesPlainExponentAndUnitTexts) {
@@ -87,6 +94,13 @@ TEST(Data_BigNumber, Arithmetic) {
     EXPECT_FLOAT_EQ(q.readableValue, 1.5f);
     EXPECT_EQ(left.readableValue, 6.0f);
     EXPECT_FLOAT_EQ((BigNumberAlpha(3.0f, 20) / BigNumberAlpha(1.5f, 10)).GetString().size(), 11u);
+
+    // A tiny divisor: both signs are scaled down first, so neither overflows to infinity (and 0).
+    for (float sign : {1.0f, -1.0f}) {
+        const BigNumberAlpha r = BigNumberAlpha(sign * 9e11f) / BigNumberAlpha(1e-30f);
+        EXPECT_EQ(r.Length(), 42) << sign;
+        EXPECT_EQ(r.readableValue > 0.0f, sign > 0.0f) << sign;
+    }
 
     engine::LogCapture log;
     BigNumberAlpha n(5);

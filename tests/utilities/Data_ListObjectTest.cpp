@@ -138,5 +138,8 @@ TEST_F(DataTest, NonSerializableObjectRaisesTheArgumentError) {
     ObjectData<data_test::Secret> obj(0, data_test::Secret{1});
     obj.Load("", "o");
     EXPECT_THROW(obj.SetValue(data_test::Secret{2}), std::invalid_argument);
+    // The value is taken before the copy fails; the change mark is not set.
+    EXPECT_EQ(obj.Value()->x, 2);
+    EXPECT_FALSE(obj.IsChanged());
     EXPECT_THROW(obj.Stage(), std::invalid_argument);
 }

@@ -59,6 +59,10 @@ BigNumberAlphaT<L>::BigNumberAlphaT(float pValue) : readableValue(pValue) {
     ConvertMaximum();
 }
 template <bool L>
+BigNumberAlphaT<L>::BigNumberAlphaT(const engine::Decimal& pValue) : readableValue(static_cast<float>(pValue.ToDouble())) {
+    ConvertMaximum();
+}
+template <bool L>
 BigNumberAlphaT<L>::BigNumberAlphaT(double pValue) {
     const int len = GetLength(pValue);
     if (len > MAX_READ_LENGTH) {
@@ -273,6 +277,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Divide(const BigNumberAlphaT& divisor) {
         return *this;
     }
     BigNumberAlphaT n(divisor);
+    // Scaled by magnitude, so a large negative number gets the same headroom as a positive one
+    // (a tiny divisor would otherwise overflow it to infinity).
     const float limit = MAX_READ_VALUE / 100000.0f;
     if (std::fabs(readableValue) > limit) {
         readableValue /= 100000.0f;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/text/Decimal.h"
+
 namespace Utilities::Common {
 
 // Legacy selects the older copy without namespace (see Legacy/BigNumberAlpha.h).
@@ -25,6 +27,8 @@ public:
     explicit BigNumberAlphaT(int64_t pValue);
     explicit BigNumberAlphaT(float pValue);
     explicit BigNumberAlphaT(double pValue);
+    // The decimal taken as the nearest float, like the other plain numbers.
+    explicit BigNumberAlphaT(const engine::Decimal& pValue);
     BigNumberAlphaT(float pValue, int pPow);
     BigNumberAlphaT(float pValue, const std::string& pKKKUnit);
     // Plain or exponent text ("123", "1.5E3"); a mantissa that is no number throws engine::FormatException.

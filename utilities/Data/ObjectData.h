@@ -53,8 +53,8 @@ public:
     // Throws std::invalid_argument for a type that is not serialisable.
     void SetValue(Optional v) {
         if (!Differs(mValue, v)) return;
-        mCompareValue = Clone(v);
         mValue = std::move(v);
+        mCompareValue = Clone(mValue);
         mChanged = true;
     }
     bool IsChanged() const { return mChanged; }
