@@ -188,11 +188,11 @@ TEST_F(RowTest, RepositionMovesChildrenBySizeFormula) {
 TEST_F(RowTest, EffectHolderKeepsFirstInstance) {
     auto* first = engine::GameObject::Create("FX1")->AddComponent<SimpleLeanFX>();
     Steps(1);
-    engine::GameObject* second = engine::GameObject::Create("FX2");
+    engine::Ref<engine::GameObject> second = engine::GameObject::Create("FX2");
     second->AddComponent<SimpleLeanFX>();
     Steps(2);
     EXPECT_EQ(SimpleLeanFX::instance(), first);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second);  // destroyed
     int called = 0;
     EXPECT_EQ(first->Bubble(first->transform(), engine::Vector3::One(), 1.0f, [&called]() { ++called; }), 0);
     first->FadeIn(nullptr, 1.0f, [&called]() { ++called; });

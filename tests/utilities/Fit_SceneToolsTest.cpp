@@ -75,17 +75,18 @@ TEST_F(SceneToolsTest, KeepsObjectWithChildrenAndDropsEmptyOne) {
     GameObject* full = GameObject::Create("Full");
     GameObject::Create("Kid", full->transform());
     full->AddComponent<Utilities::Components::DontDestroyObject>();
-    GameObject* emptied = GameObject::Create("Emptied");
+    engine::Ref<GameObject> emptied = GameObject::Create("Emptied");
     GameObject* kid = GameObject::Create("Kid2", emptied->transform());
     emptied->AddComponent<Utilities::Components::DontDestroyObject>();
     Steps(1);
     engine::Object::DestroyImmediate(kid);  // removed before the routine looks again
     Steps(2);
-    EXPECT_TRUE(emptied->IsDestroyed());
-    EXPECT_FALSE(full->IsDestroyed());
+    EXPECT_FALSE(emptied);  // destroyed
+    engine::Ref<GameObject> kept = full;
+    EXPECT_TRUE(kept);
     engine::SceneManager::LoadSceneNow("Next");
     Steps(1);
-    EXPECT_FALSE(full->IsDestroyed());
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace
