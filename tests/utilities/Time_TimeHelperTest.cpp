@@ -15,12 +15,12 @@
 #include "utilities/Common/TimeExtension.h"
 #include "utilities/Common/TimeHelper.h"
 
-using Utilities::Common::TimeExtension;
-using Utilities::Common::TimeHelper;
 using engine::DateTime;
 using engine::DateTimeKind;
 using engine::DayOfWeek;
 using engine::TimeSpan;
+using Utilities::Common::TimeExtension;
+using Utilities::Common::TimeHelper;
 
 // ---- duration texts ----
 
@@ -135,9 +135,10 @@ TEST(Time_Calendar, WeekDayStartAndEndInAMondayToSundayWeek) {
         EXPECT_EQ(TimeHelper::GetStartTimeOfWeekDay(c.date, c.day), c.start) << c.date.ToString();
         EXPECT_EQ(TimeHelper::GetEndTimeOfWeekDay(c.date, c.day), c.start.AddDays(1)) << c.date.ToString();
     }
-    EXPECT_EQ(TimeHelper::GetStartTimeOfWeekDay(DateTime(2026, 1, 7, 0, 0, 0, DateTimeKind::Utc), DayOfWeek::Monday)
-                  .Kind(),
-              DateTimeKind::Utc);
+    EXPECT_EQ(
+        TimeHelper::GetStartTimeOfWeekDay(DateTime(2026, 1, 7, 0, 0, 0, DateTimeKind::Utc), DayOfWeek::Monday)
+            .Kind(),
+        DateTimeKind::Utc);
 }
 
 TEST(Time_Calendar, MonthStartAndEnd) {
@@ -192,7 +193,8 @@ TEST(Time_Calendar, MidnightAndVietNamTimeFollowTheDeviceZone) {
     EXPECT_EQ(local, DateTime(2026, 1, 11, 8, 0, 0));
     EXPECT_EQ(local.Kind(), DateTimeKind::Local);
     clock.SetLocalOffset(TimeSpan(-5, 0, 0));
-    EXPECT_EQ(TimeHelper::ConvertToLocalTime(DateTime(2026, 1, 11, 3, 0, 0)), DateTime(2026, 1, 10, 15, 0, 0));
+    EXPECT_EQ(TimeHelper::ConvertToLocalTime(DateTime(2026, 1, 11, 3, 0, 0)),
+              DateTime(2026, 1, 10, 15, 0, 0));
 }
 
 TEST(Time_Calendar, EdgesOfTheCalendarAreClampedNotThrown) {
@@ -214,12 +216,13 @@ TEST(Time_Calendar, TimeStepsPassed) {
         int steps;
         int64_t mod;
     } cases[] = {
-        {0, 60, 0, 60},         {-5, 60, 0, 60},         {125, 60, 2, 5}, {120, 60, 2, 0}, {59, 60, 0, 59},
-        {16777217, 1, 16777217, 0},  // beyond single precision: still exact
+        {0, 60, 0, 60},  {-5, 60, 0, 60}, {125, 60, 2, 5},
+        {120, 60, 2, 0}, {59, 60, 0, 59}, {16777217, 1, 16777217, 0},  // beyond single precision: still exact
     };
     for (const Case& c : cases) {
         int64_t mod = -1;
-        EXPECT_EQ(TimeHelper::CalcTimeStepsPassed(c.passed, c.interval, mod), c.steps) << c.passed << "/" << c.interval;
+        EXPECT_EQ(TimeHelper::CalcTimeStepsPassed(c.passed, c.interval, mod), c.steps)
+            << c.passed << "/" << c.interval;
         EXPECT_EQ(mod, c.mod) << c.passed << "/" << c.interval;
     }
     engine::LogCapture log;
@@ -235,11 +238,13 @@ TEST(Time_Extension, TimestampCountsWholeSecondsFromTheEpoch) {
     EXPECT_EQ(TimeExtension::Epoch, DateTime(1970, 1, 1));
     EXPECT_EQ(TimeExtension::Epoch.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(TimeExtension::ConvertToTimestamp(TimeExtension::Epoch), 0);
-    EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime(2021, 1, 1, 0, 0, 0, 999, DateTimeKind::Utc)), 1609459200);
+    EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime(2021, 1, 1, 0, 0, 0, 999, DateTimeKind::Utc)),
+              1609459200);
     // The reading is used as it stands, whatever the zone.
     engine::FakeClock clock;
     clock.SetLocalOffset(TimeSpan(5, 0, 0));
-    EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime(2021, 1, 1, 0, 0, 0, DateTimeKind::Local)), 1609459200);
+    EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime(2021, 1, 1, 0, 0, 0, DateTimeKind::Local)),
+              1609459200);
     // Cut toward zero before the epoch.
     EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime(1969, 12, 31, 23, 59, 58, 500)), -1);
     EXPECT_EQ(TimeExtension::ConvertToTimestamp(DateTime::MinValue), -62135596800);

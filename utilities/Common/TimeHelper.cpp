@@ -58,27 +58,28 @@ void TimeHelper::CheckServerTime(std::function<void(bool)> pOnFinished) {
     request->Send();
     s.mCheckingTime = true;
     const float sentAt = engine::Time::unscaledTime();
-    WaitUtil::Start([request, sentAt]() {
-                        // Also ended here once its time-out has passed, whatever the transport does, so a
-                        // silent server cannot block later fetches.
-                        if (!request->IsDone() && request->Timeout() > 0.0f &&
-                            engine::Time::unscaledTime() - sentAt > request->Timeout())
-                            request->Abort();
-                        return request->IsDone();
-                    },
-                    [request, pOnFinished]() {
-                        ServerTimeState& st = State();
-                        st.mCheckingTime = false;
-                        if (request->IsNetworkError() || request->ResponseCode() != 200) {
-                            if (pOnFinished) pOnFinished(false);
-                            return;
-                        }
-                        engine::DateTime parsed;
-                        if (TryParse(request->Text(), parsed)) st.mStartServerTime = parsed;
-                        st.mAppTimeWhenGetServerTime = engine::Time::unscaledTime();
-                        st.replied = true;
-                        if (pOnFinished) pOnFinished(true);
-                    });
+    WaitUtil::Start(
+        [request, sentAt]() {
+            // Also ended here once its time-out has passed, whatever the transport does, so a
+            // silent server cannot block later fetches.
+            if (!request->IsDone() && request->Timeout() > 0.0f &&
+                engine::Time::unscaledTime() - sentAt > request->Timeout())
+                request->Abort();
+            return request->IsDone();
+        },
+        [request, pOnFinished]() {
+            ServerTimeState& st = State();
+            st.mCheckingTime = false;
+            if (request->IsNetworkError() || request->ResponseCode() != 200) {
+                if (pOnFinished) pOnFinished(false);
+                return;
+            }
+            engine::DateTime parsed;
+            if (TryParse(request->Text(), parsed)) st.mStartServerTime = parsed;
+            st.mAppTimeWhenGetServerTime = engine::Time::unscaledTime();
+            st.replied = true;
+            if (pOnFinished) pOnFinished(true);
+        });
 }
 
 std::optional<engine::DateTime> TimeHelper::GetServerTime() {
@@ -134,8 +135,8 @@ bool ToSpan(double seconds, const char* caller, Span& out) {
     // Whole milliseconds, halves rounded up.
     const double ms = std::floor(seconds * 1000.0 + 0.5);
     if (!(ms < static_cast<double>(MAX_SPAN_MS))) {
-        engine::Debug::LogError(std::string("TimeHelper.") + caller + ": cannot show " + std::to_string(seconds) +
-                                " seconds as a time span");
+        engine::Debug::LogError(std::string("TimeHelper.") + caller + ": cannot show " +
+                                std::to_string(seconds) + " seconds as a time span");
         return false;
     }
     out.total = static_cast<int64_t>(ms);
@@ -309,7 +310,8 @@ double SecondsTillDayNumber(engine::DayOfWeek day, int shift, const DateTime& pN
         if (d <= 0) d += 7;
     } else {
         engine::Debug::LogError(std::string("TimeHelper.") + caller + ": day of week " +
-                                std::to_string(static_cast<int>(day)) + " is not Sunday..Saturday; counting a week");
+                                std::to_string(static_cast<int>(day)) +
+                                " is not Sunday..Saturday; counting a week");
     }
     return (AddWholeDays(pNow.Date(), d, caller) - pNow).TotalSeconds();
 }
@@ -327,8 +329,9 @@ DateTime TimeHelper::ConvertToLocalTime(DateTime pVietNamTime) {
                                                  engine::Clock::LocalOffset().Ticks(), &ticks);
     if (overflow || ticks < 0 || ticks > DateTime::MaxTicks) {
         if (overflow) ticks = engine::Clock::LocalOffset().Ticks() < 0 ? -1 : INT64_MAX;
-        engine::Debug::LogError("TimeHelper.ConvertToLocalTime: the time lies outside the calendar; using its "
-                                "nearest end");
+        engine::Debug::LogError(
+            "TimeHelper.ConvertToLocalTime: the time lies outside the calendar; using its "
+            "nearest end");
         return DateTime(ticks < 0 ? 0 : DateTime::MaxTicks, engine::DateTimeKind::Local);
     }
     return DateTime(ticks, engine::DateTimeKind::Local);
@@ -342,7 +345,8 @@ DateTime TimeHelper::GetStartTimeOfWeekDay(DateTime pDate, engine::DayOfWeek pDa
         offset = fromMonday(pDay);
     } else {
         engine::Debug::LogError("TimeHelper.GetStartTimeOfWeekDay: day of week " +
-                                std::to_string(static_cast<int>(pDay)) + " is not Sunday..Saturday; using Monday");
+                                std::to_string(static_cast<int>(pDay)) +
+                                " is not Sunday..Saturday; using Monday");
     }
     return AddWholeDays(pDate.Date(), offset - fromMonday(pDate.DayOfWeek()), "GetStartTimeOfWeekDay");
 }
@@ -358,7 +362,8 @@ DateTime TimeHelper::GetStartTimeOfMonth(DateTime pDate) {
 DateTime TimeHelper::GetEndTimeOfMonth(DateTime pDate) {
     const DateTime start = GetStartTimeOfMonth(pDate);
     if (start.Year() == 9999 && start.Month() == 12) {
-        engine::Debug::LogError("TimeHelper.GetEndTimeOfMonth: no month follows December 9999; using the last date");
+        engine::Debug::LogError(
+            "TimeHelper.GetEndTimeOfMonth: no month follows December 9999; using the last date");
         return DateTime(DateTime::MaxTicks, pDate.Kind());
     }
     return start.AddMonths(1);
@@ -372,7 +377,8 @@ double TimeHelper::GetSecondsTillEndDayOfWeek(engine::DayOfWeek pDayOfWeek, Date
     return SecondsTillDayNumber(pDayOfWeek, 1, pNow, "GetSecondsTillEndDayOfWeek");
 }
 
-int TimeHelper::CalcTimeStepsPassed(int64_t pPassedSeconds, int64_t pIntervalInSeconds, int64_t& pModSeconds) {
+int TimeHelper::CalcTimeStepsPassed(int64_t pPassedSeconds, int64_t pIntervalInSeconds,
+                                    int64_t& pModSeconds) {
     if (pIntervalInSeconds <= 0) {
         engine::Debug::LogError("TimeHelper.CalcTimeStepsPassed: the interval must be positive, got " +
                                 std::to_string(pIntervalInSeconds));
