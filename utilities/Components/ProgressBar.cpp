@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/text/NumberFormat.h"
 #include "utilities/Common/ComponentExtension.h"
+#include "utilities/Common/TimeHelper.h"
 
 using engine::Image;
 using engine::RectTransform;
@@ -18,17 +19,8 @@ namespace Utilities::Components {
 
 namespace {
 
-std::string Two(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-// The time left as HH:mm:ss (all hours), mm:ss under an hour, ss under a minute; empty for none.
-std::string FormatTimeLeft(float seconds) {
-    if (!(seconds > 0.0f)) return "";
-    const long long total = static_cast<long long>(std::floor(std::min(seconds, 9.0e15f)));
-    const long long h = total / 3600, m = (total / 60) % 60, s = total % 60;
-    if (h > 0) return Two(h) + ":" + Two(m) + ":" + Two(s);
-    if (m > 0) return Two(m) + ":" + Two(s);
-    return Two(s);
-}
+// The time left as the library's duration text (HH:mm:ss, mm:ss, ss; empty for none).
+std::string FormatTimeLeft(float seconds) { return Utilities::Common::TimeHelper::FormatHHMMss(seconds, false); }
 
 std::string ValueOfMax(float v, float m) { return engine::StringFormat("{0}/{1}", v, m); }
 
