@@ -1,6 +1,8 @@
 // Progress bars: fills, texts, rank and the two-layer label.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "UtilitiesTestUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -56,6 +58,11 @@ TEST_F(ProgressTest, PercentTextAndFill) {
     EXPECT_EQ(label->text(), "0%");
     bar->SetValue(3);  // 1.5 %
     EXPECT_EQ(label->text(), "2%");
+    bar->SetValue(2e36f);  // a percentage beyond any integer: shown as a plain figure
+    EXPECT_EQ(label->text().back(), '%');
+    EXPECT_GT(label->text().size(), 30u);
+    bar->SetValue(std::numeric_limits<float>::quiet_NaN());  // bad input still gives a text, never a crash
+    EXPECT_EQ(label->text().back(), '%');
 }
 
 TEST_F(ProgressTest, MinimumFillForAnyValueAboveZero) {

@@ -110,6 +110,19 @@ TEST_F(LeftSnapTest, EmptyContentSwitchesTheObjectOff) {
     EXPECT_FALSE(snap->gameObject()->activeSelf());
 }
 
+TEST_F(SnapTest, LeftSnapContentNarrowerThanViewportClampsWithoutUndefinedBounds) {
+    Build(1, Vector2(200, 100), Vector2(100, 100), true);  // one entry, 0 to 100, in a 200 wide view
+    auto* snap = scroll->gameObject()->AddComponent<LeftSnapScrollView>();
+    snap->mScrollView = scroll;
+    snap->Refresh();
+    Steps(1);
+    EXPECT_FLOAT_EQ(snap->contentXMax(), 0.0f);
+    EXPECT_FLOAT_EQ(snap->contentXMin(), 100.0f);  // -(100 - 200): above the maximum
+    ContentX(-30);
+    snap->MoveToItem(0);  // target 0 lies below the minimum
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, 100.0f);
+}
+
 class VerticalSnapTest : public SnapTest {
 protected:
     void SetUp() override {

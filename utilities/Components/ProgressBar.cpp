@@ -108,7 +108,10 @@ void ProgressBar::SetProgressDisplay() {
     if (isPercent) {
         if (mMax > 0.0f) {
             const double pct = engine::RoundHalfEven(static_cast<double>(mValue) / mMax * 100.0);
-            t->SetText(engine::StringFormat("{0}%", static_cast<long long>(pct)));
+            // Outside the 64-bit range (or not a number) the cast would be undefined: show the figure as is.
+            const std::string figure = std::fabs(pct) < 9.0e18 ? std::to_string(static_cast<long long>(pct))
+                                                               : engine::Format(pct, "F0");
+            t->SetText(figure + "%");
         }
     } else if (isTimeCountdown) {
         if (mMax > 0.0f) t->SetText(FormatTimeLeft(mMax - mValue));

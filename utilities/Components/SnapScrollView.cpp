@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Maths.h"
 #include "engine/ui/Layout.h"
 #include "utilities/Common/TransformExtension.h"
 #include "utilities/Common/WaitUtil.h"
@@ -123,7 +124,9 @@ void LeftSnapScrollView::MoveTo(float target) {
     if (s == nullptr || content == nullptr) return;
     if (target < mContentAnchoredXMin || target > mContentAnchoredXMax) {
         if (s->movementType() != ScrollRect::MovementType::Unrestricted) return;
-        target = std::clamp(target, mContentAnchoredXMin, mContentAnchoredXMax);
+        // A content narrower than the viewport has its minimum above its maximum; std::clamp would be
+        // undefined there, the engine's clamp gives the minimum for a value below it, else the maximum.
+        target = engine::Maths::Clamp(target, mContentAnchoredXMin, mContentAnchoredXMax);
     }
     content->SetAnchoredPosition(Vector2(target, content->anchoredPosition().y));
 }
