@@ -122,6 +122,7 @@ TEST_F(UtilBigNumberBetaTest, HelperTexts) {
     EXPECT_EQ(BigNumberHelper::ToNotation("123456789", 2), "1234.56E+05");
     EXPECT_EQ(BigNumberHelper::ToNotation("12340567", 2), "1234.05E+04");  // the tail as written
     EXPECT_EQ(BigNumberHelper::ToNotation("12340000", 2), "1234E+04");
+    EXPECT_EQ(BigNumberHelper::ToNotation("123456789", 0), "1234.E+05");  // no tail digits asked for
     EXPECT_EQ(BigNumberHelper::ToNotation("", 2), "0");
     EXPECT_EQ(BigNumberHelper::ToNotation("12.5", 2), "12.5");
     EXPECT_EQ(BigNumberHelper::ToNotation("1.5E3", 2), "1.5E+3");

@@ -133,6 +133,22 @@ TEST_F(UtilSceneToolsTest, BenchmarkReportsWholeIntervalsOnly) {
     EXPECT_EQ(Benchmark::Instance(), b);
 }
 
+TEST_F(UtilSceneToolsTest, ABenchmarkSettlesItsPlaceBeforeItsFirstFrame) {
+    Benchmark* b = Benchmark::Instance();
+    // A second benchmark that starts switched off keeps its object until its first frame comes.
+    engine::Ref<GameObject> dup = GameObject::Create("Dup");
+    {
+        engine::BuildScope scope;
+        dup->AddComponent<Benchmark>()->SetEnabled(false);
+    }
+    Steps(2);
+    ASSERT_TRUE(dup);
+    dup->GetComponent<Benchmark>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_FALSE(dup);
+    EXPECT_EQ(Benchmark::Instance(), b);
+}
+
 TEST_F(UtilSceneToolsTest, GridNodesAndRounding) {
     auto centred = DebugDrawHandles::BuildGridNodes(Vector3::Zero(), 2, 1, 1.0f, true);
     EXPECT_EQ(centred, (std::vector<Vector3>{{-0.5f, 0, 0}, {0.5f, 0, 0}}));

@@ -22,7 +22,8 @@ Benchmark* Benchmark::Instance() {
     return mInstance().Get();
 }
 
-void Benchmark::Awake() {
+// Before its first frame the first benchmark becomes the single one; a later one removes itself.
+void Benchmark::Start() {
     if (!mInstance()) {
         mInstance() = this;
     } else if (mInstance().Get() != this) {

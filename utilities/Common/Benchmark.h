@@ -23,7 +23,7 @@ public:
     int minFps = 1000;
     int maxFps = 0;
 
-    void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -583,11 +583,12 @@ std::string BigNumberHelper::ToNotation(const std::string& pNumber, int pLenAfte
     std::string exponent = std::to_string(rest);
     if (exponent.size() < 2) exponent = "0" + exponent;
     const std::string head = integer.substr(0, 4);
-    // The tail keeps its digits as written (leading zeros included); an all-zero tail is left out.
+    // The tail keeps its digits as written (leading zeros included); an all-zero tail is left out, an
+    // empty one (no digits asked for) still leaves its point.
     const size_t tailLen = std::min(rest, static_cast<size_t>(std::max(pLenAfterDot, 0)));
     const std::string tail = integer.substr(4, tailLen);
-    const bool allZero = tail.find_first_not_of('0') == std::string::npos;
-    if (tail.empty() || allZero) return head + "E+" + exponent;
+    const bool allZero = !tail.empty() && tail.find_first_not_of('0') == std::string::npos;
+    if (allZero) return head + "E+" + exponent;
     return head + "." + tail + "E+" + exponent;
 }
 
