@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/Http.h"
 #include "engine/text/DateTime.h"
@@ -299,6 +300,26 @@ TEST_F(Time_ServerTest, UnreadableReplyKeepsTheTimeButMovesItsArrival) {
     EXPECT_NEAR((*TimeHelper::GetServerTime() - DateTime(2026, 1, 10, 12, 0, 0)).TotalSeconds(), 0.0, 1e-3);
     EXPECT_EQ(results, (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(TimeHelper::IsChecking());
+}
+
+TEST_F(Time_ServerTest, NoTimeUntilAReplyParses) {
+    EXPECT_FALSE(TimeHelper::GetServerTime());
+    // A good status with an unreadable body reports success but stores no time.
+    Replies(engine::FakeHttpResponse::Ok("not a time"));
+    std::vector<bool> results;
+    TimeHelper::CheckServerTime([&](bool ok) { results.push_back(ok); });
+    Steps(1);
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_FALSE(TimeHelper::GetServerTime());
+    // A readable reply: ten seconds of unscaled time later the server time is ten seconds on.
+    Replies(engine::FakeHttpResponse::Ok("01/10/2026 12:00:00"));
+    TimeHelper::CheckServerTime(nullptr);
+    Steps(1);
+    engine::Time::SetTimeScale(0.0f);
+    Steps(10);
+    engine::Time::SetTimeScale(1.0f);
+    ASSERT_TRUE(TimeHelper::GetServerTime());
+    EXPECT_NEAR((*TimeHelper::GetServerTime() - DateTime(2026, 1, 10, 12, 0, 0)).TotalSeconds(), 10.0, 1e-3);
 }
 
 TEST_F(Time_ServerTest, OnlyTheFirstOfOverlappingFetchesIsAnswered) {
