@@ -1,6 +1,7 @@
 // Line and table layouts of the alignment family.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "UtilitiesTestUtil.h"
@@ -104,6 +105,14 @@ TEST_F(AlignFamilyTest, ZeroLimitBecomesOneAndNonAxisAlignmentsMoveNothing) {
     t->alignmentType = TableAlignmentUI::Alignment::Right;
     t->Align();
     EXPECT_EQ(UiPositions(), (std::vector<Vector2>(3, Vector2(9, 9))));
+
+    // A limit at the int maximum is one row, without overflow in the row count.
+    t->tableLayoutType = TableAlignmentUI::TableLayoutType::Horizontal;
+    t->alignmentType = TableAlignmentUI::Alignment::Left;
+    t->maxColumn = std::numeric_limits<int>::max();
+    t->Align();
+    EXPECT_EQ(t->childrenGroup.size(), 1u);
+    EXPECT_EQ(UiPositions(), (std::vector<Vector2>{{0, 0}, {100, 0}, {200, 0}}));
 }
 
 TEST_F(AlignFamilyTest, VerticalTableFillsColumns) {

@@ -12,7 +12,8 @@ namespace {
 // Alignment values shared by both tables: Top 0, Bottom 1, Left 2, Right 3, Center 4.
 constexpr int kTop = 0, kBottom = 1, kLeft = 2, kRight = 3, kCenter = 4;
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
+// Written without a + b - 1, which would overflow for a limit near the int maximum.
+int CeilDiv(int a, int b) { return b > 0 ? a / b + (a % b != 0 ? 1 : 0) : 0; }
 
 struct Grid {
     int rows = 0;
