@@ -127,6 +127,11 @@ int BigNumberAlphaT<L>::GetPowFromUnit(const std::string& pUnit) {
 
 template <bool L>
 BigNumberAlphaT<L> BigNumberAlphaT<L>::ToBigNumber(const std::string& pKKKNumber) {
+    return BigNumberAlphaT(ExpandUnitText(pKKKNumber));
+}
+
+template <bool L>
+std::string BigNumberAlphaT<L>::ExpandUnitText(const std::string& pKKKNumber) {
     const size_t point = pKKKNumber.find('.');
     std::string buffer;
     std::string unit;
@@ -160,7 +165,7 @@ BigNumberAlphaT<L> BigNumberAlphaT<L>::ToBigNumber(const std::string& pKKKNumber
         if (point != std::string::npos && point >= 1) zeros -= static_cast<int>(digitsAfterPoint);
         if (zeros > 0) buffer.append(static_cast<size_t>(zeros), '0');
     }
-    return BigNumberAlphaT(buffer);
+    return buffer;
 }
 
 template <bool L>

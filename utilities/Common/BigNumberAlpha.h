@@ -48,6 +48,8 @@ public:
     static int GetPowFromUnit(const std::string& pUnit);
     // Abbreviated text with a unit ("1.5K", "2AA").
     static BigNumberAlphaT ToBigNumber(const std::string& pKKKNumber);
+    // The plain digits of a unit text ("1.5K" -> "1500"), shared with the decimal big number.
+    static std::string ExpandUnitText(const std::string& pKKKNumber);
     static BigNumberAlphaT Lg(const BigNumberAlphaT& pLeft, float pRight);
     static BigNumberAlphaT Pow(const BigNumberAlphaT& pLeft, float pHat);
     static BigNumberAlphaT Pow(float pLeft, float pHat);

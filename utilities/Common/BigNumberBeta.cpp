@@ -124,40 +124,7 @@ BigNumberBeta::BigNumberBeta(const BigNumberAlpha& pNumber) : pow(pNumber.pow), 
 }
 
 BigNumberBeta BigNumberBeta::ToBigNumber(const std::string& pKKKNumber) {
-    const size_t point = pKKKNumber.find('.');
-    std::string buffer;
-    std::string unit;
-    size_t digitsAfterPoint = 0;
-    for (size_t i = 0; i < pKKKNumber.size(); ++i) {
-        const char c = pKKKNumber[i];
-        if (c >= '0' && c <= '9') {
-            buffer.push_back(c);
-            if (point != std::string::npos && i > point) ++digitsAfterPoint;
-        } else if (i == point) {
-            continue;
-        } else {
-            unit = pKKKNumber.substr(i);
-            break;
-        }
-    }
-    if (!unit.empty()) {
-        int exponent = 0;
-        if (unit.size() == 1) {
-            switch (unit[0]) {
-                case 'k': case 'K': exponent = 3; break;
-                case 'm': case 'M': exponent = 6; break;
-                case 'b': case 'B': exponent = 9; break;
-                case 't': case 'T': exponent = 12; break;
-                default: exponent = 0;
-            }
-        } else {
-            exponent = GetPowFromUnit(unit);
-        }
-        int zeros = exponent;
-        if (point != std::string::npos && point >= 1) zeros -= static_cast<int>(digitsAfterPoint);
-        if (zeros > 0) buffer.append(static_cast<size_t>(zeros), '0');
-    }
-    return BigNumberBeta(buffer);
+    return BigNumberBeta(BigNumberAlpha::ExpandUnitText(pKKKNumber));
 }
 
 BigNumberBeta& BigNumberBeta::ConvertMaximum() {
