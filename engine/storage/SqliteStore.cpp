@@ -60,7 +60,15 @@ bool PathExists(const std::filesystem::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+std::mutex gStatsMutex;
+StoreStats gStats;
+
 }  // namespace
+
+StoreStats SqliteStore::Stats() {
+    std::lock_guard<std::mutex> lock(gStatsMutex);
+    return gStats;
+}
 
 SqliteStore::SqliteStore(std::string fileName, std::string logName)
     : mFileName(std::move(fileName)), mLogName(std::move(logName)) {}
@@ -278,7 +286,20 @@ bool SqliteStore::Commit() {
     if (mState != State::Open) return false;
     std::string reason;
     int code = SQLITE_OK;
+    const auto started = std::chrono::steady_clock::now();
+    struct Count {
+        std::chrono::steady_clock::time_point started;
+        ~Count() {
+            std::lock_guard<std::mutex> lock(gStatsMutex);
+            gStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+    } count{started};
     if (WriteTransaction(reason, code)) {
+        {
+            std::lock_guard<std::mutex> lock(gStatsMutex);
+            ++gStats.commits;
+            ++gStats.syncs;  // synchronous=FULL: every commit waits for the disk
+        }
         mDirty.clear();
         mClearAll = false;
         return true;

@@ -30,8 +30,18 @@ struct StoreValue {
     std::variant<int64_t, double, std::string> data;
 };
 
+// What the stores of the process wrote, for measurements: transactions written, the writes that waited for
+// the disk to confirm (a synced commit or a checkpoint) and the wall time spent writing.
+struct StoreStats {
+    int64_t commits = 0;
+    int64_t syncs = 0;
+    double seconds = 0;
+};
+
 class SqliteStore {
 public:
+    static StoreStats Stats();
+
     // `fileName`: the database file in the data folder; `logName`: the prefix of its log lines.
     SqliteStore(std::string fileName, std::string logName);
     ~SqliteStore();
