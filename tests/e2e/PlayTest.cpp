@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -316,6 +317,46 @@ TEST_F(PlayTest, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("cannot write the trace file '/dev/full': No space left on device"), std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("digger run report"), std::string::npos);
+}
+
+// The save file is only ever used when it is ours: another program's database or a link out of the data
+// folder stops the run with what was found, and stays as it was; a damaged file of ours is kept aside.
+TEST_F(PlayTest, ASaveFileThatIsNotOursStopsTheRunAndIsLeftAlone) {
+    fs::create_directories(mData);
+    const fs::path db = mData / "savegame.db";
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const std::string foreign = ReadFile(db);
+    Result r = Play({});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("holds another program's database (tables notes); it was left as it is"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("digger run report"), std::string::npos);
+    EXPECT_EQ(ReadFile(db), foreign);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mData), {}), 1);
+
+    fs::remove(db);
+    fs::create_symlink(mRoot / "elsewhere.db", db);
+    r = Play({});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("outside the data folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(mRoot / "elsewhere.db"));
+
+    fs::remove(db);
+    std::ofstream(db) << "not a database at all, but at our name";
+    r = Play({"--max-frames", "10"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("is damaged (it is not a database); moved it aside to"), std::string::npos) << r.err;
+    size_t kept = 0;
+    for (const auto& e : fs::directory_iterator(mData))
+        if (e.path().filename().string().rfind("savegame.db.corrupt-", 0) == 0)
+            kept += ReadFile(e.path()) == "not a database at all, but at our name" ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
 }
 
 }  // namespace
