@@ -1,5 +1,8 @@
-// Plays level 1 headless from the start scene to its win popup, with the built-in autopilot, and
-// reports the average cost of one frame and the frames per second the run reaches.
+// Plays levels headless from the start scene with the built-in autopilot, each run in a new data folder on
+// the disk, and reports the average cost of one frame, the frames per second the run reaches, and what
+// the saves of one level cost: transactions, writes that waited for the disk and their share of the
+// level's wall time. A second pair of benchmarks writes the coin saves of a level by hand: each one
+// committed and synced at once, against the store's once-per-frame commits with one sync at the end.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -12,6 +15,10 @@
 
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/base/FrameHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SaveGame.h"
 #include "engine/storage/SqliteStore.h"
 
 namespace {
@@ -25,7 +32,9 @@ double CpuSeconds() {
 void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
+    const int rounds = static_cast<int>(state.range(1));
     int64_t frames = 0;
+    int64_t levels = 0;
     double cpu = 0;
     double wall = 0;
     const engine::StoreStats storeStart = engine::SqliteStore::Stats();
@@ -38,6 +47,7 @@ void BM_PlayLevel(benchmark::State& state) {
         digger::Options options;
         if (made != nullptr) options.dataFolder = std::string(made);
         options.level = level;
+        options.rounds = rounds;
         digger::RunReport report;
         std::string error;
         state.ResumeTiming();
@@ -54,6 +64,7 @@ void BM_PlayLevel(benchmark::State& state) {
             break;
         }
         frames += report.frames;
+        levels += static_cast<int64_t>(report.rounds.size());
         allWon = allWon && !report.rounds.empty() && report.rounds.back().result == "won";
         digger::ResetForNextRun();
         std::error_code ec;
@@ -73,10 +84,11 @@ void BM_PlayLevel(benchmark::State& state) {
     // The saves of a level: transactions, the writes that waited for the disk, and the share of the
     // level's wall time spent writing.
     const engine::StoreStats storeEnd = engine::SqliteStore::Stats();
-    state.counters["commits_per_level"] = benchmark::Counter(
-        static_cast<double>(storeEnd.commits - storeStart.commits), benchmark::Counter::kAvgIterations);
-    state.counters["syncs_per_level"] = benchmark::Counter(static_cast<double>(storeEnd.syncs - storeStart.syncs),
-                                                           benchmark::Counter::kAvgIterations);
+    if (levels > 0) {
+        state.counters["commits_per_level"] = static_cast<double>(storeEnd.commits - storeStart.commits) / levels;
+        state.counters["syncs_per_level"] = static_cast<double>(storeEnd.syncs - storeStart.syncs) / levels;
+        state.counters["wall_s_per_level"] = wall / static_cast<double>(levels);
+    }
     if (wall > 0) state.counters["save_share"] = (storeEnd.seconds - storeStart.seconds) / wall;
     if (!allWon) state.SetLabel("a run did not end in a win");
     engine::Debug::SetEchoToStderr(true);
@@ -84,5 +96,56 @@ void BM_PlayLevel(benchmark::State& state) {
 
 }  // namespace
 
-// Wall-clock time: the run includes the save store's durable writes of every coin and the level.
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall-clock time: the run includes the save store's writes of the coins and the level. Arguments: the
+// first level and the number of levels played in one run.
+BENCHMARK(BM_PlayLevel)->Args({1, 1})->Args({6, 1})->Args({1, 6})->Args({1, 12})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The coin saves of a level (150 changes) in a data folder on the disk.
+constexpr int kCoinSaves = 150;
+
+struct SaveFolder {
+    std::string path;
+    SaveFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "digger-bench-XXXXXX").string();
+        if (const char* made = ::mkdtemp(tmpl.data())) path = made;
+        engine::SaveGame::ResetForTests();
+        engine::DataFolder::SetPath(path);
+    }
+    ~SaveFolder() {
+        engine::SaveGame::ResetForTests();
+        engine::DataFolder::SetPath({});
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The hand loop: every change committed and synced at once, as each coin was saved before.
+void BM_CoinSavesCommittedEach(benchmark::State& state) {
+    SaveFolder folder;
+    int coins = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kCoinSaves; ++i) {
+            engine::SaveGame::SaveInt("CurrencyCurrent", ++coins);
+            engine::SaveGame::Flush();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCoinSaves);
+}
+BENCHMARK(BM_CoinSavesCommittedEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's way: one change per frame, written when the frame is over, one sync at the round's end.
+void BM_CoinSavesOncePerFrame(benchmark::State& state) {
+    SaveFolder folder;
+    engine::Engine::Reset();
+    int coins = 0;
+    const int hook = engine::AddFrameHook(engine::FrameHookPoint::Tweens,
+                                          [&coins](float) { engine::SaveGame::SaveInt("CurrencyCurrent", ++coins); });
+    for (auto _ : state) {
+        for (int i = 0; i < kCoinSaves; ++i) engine::Engine::Step(0.02f);
+        engine::SaveGame::Flush();
+    }
+    engine::RemoveFrameHook(hook);
+    engine::Engine::Reset();
+    state.SetItemsProcessed(state.iterations() * kCoinSaves);
+}
+BENCHMARK(BM_CoinSavesOncePerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -238,8 +238,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
             if (!popup.empty()) {
                 roundOver = true;
                 round.result = popup == "PopupComplete" ? "won" : "lost";
-                // The round's saves reach the disk before it is reported.
-                engine::SaveGame::Flush();
+                // Each frame's saves were written when it ended; what is still pending could not be.
                 round.unsaved = UnsavedProgress();
                 trace.Popup(popup);
                 trace.Round(RoundJson(round));
