@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteStore.h"
 #include "game/GameController.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SteadyFrame.h"
@@ -82,13 +84,16 @@ private:
 
 bool Won(const digger::RunReport& r) { return !r.rounds.empty() && r.rounds.back().result == "won"; }
 
-// The whole level, load and popup included: wall time per frame, and processor time per frame.
+// The whole level, load and popup included: wall time per frame, processor time per frame, and the
+// level's saves.
 void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
     const auto storage = static_cast<Storage>(state.range(1));
     int64_t frames = 0;
     double cpu = 0;
+    double wall = 0;
+    const engine::StoreStats storeStart = engine::SqliteStore::Stats();
     bool allWon = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,9 +104,11 @@ void BM_PlayLevel(benchmark::State& state) {
         }
         state.ResumeTiming();
         const double cpuStart = CpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         while (level_run.run().Step()) {
         }
         const digger::RunReport report = level_run.Finish();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         cpu += CpuSeconds() - cpuStart;
         state.PauseTiming();
         frames += report.frames;
@@ -113,6 +120,14 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (frames > 0 && cpu > 0) state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
+    // The saves of a level: transactions, the writes that waited for the disk, and the share of the
+    // level's wall time spent writing.
+    const engine::StoreStats storeEnd = engine::SqliteStore::Stats();
+    state.counters["commits_per_level"] = benchmark::Counter(
+        static_cast<double>(storeEnd.commits - storeStart.commits), benchmark::Counter::kAvgIterations);
+    state.counters["syncs_per_level"] = benchmark::Counter(static_cast<double>(storeEnd.syncs - storeStart.syncs),
+                                                           benchmark::Counter::kAvgIterations);
+    if (wall > 0) state.counters["save_share"] = (storeEnd.seconds - storeStart.seconds) / wall;
     if (!allWon) state.SetLabel("a run did not end in a win");
     engine::Debug::SetEchoToStderr(true);
 }

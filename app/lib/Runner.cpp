@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -51,6 +53,12 @@ int LevelOfScene(const std::string& name) {
     return digits[0] - '0';
 }
 
+std::string Fixed(float v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
 // The data folder must exist (or be creatable) and take a new file; a run never starts without it.
 bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
@@ -64,15 +72,40 @@ bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
         return false;
     }
     const std::filesystem::path probe = folder / ".digger-write-check";
+    bool written = false;
     {
         std::ofstream f(probe, std::ios::out | std::ios::trunc);
-        if (!f || !(f << "ok") || !f.flush()) {
-            error = "cannot write in the data folder '" + folder.string() + "'";
-            return false;
-        }
+        written = f && (f << "ok") && f.flush();
     }
+    // Gone whether or not it could be written (a full disk takes the name but not the text).
     std::filesystem::remove(probe, ec);
+    if (!written) {
+        error = "cannot write in the data folder '" + folder.string() + "'";
+        return false;
+    }
     return true;
+}
+
+std::string StoredText(const std::optional<engine::StoreValue>& v) {
+    if (!v) return "nothing";
+    if (const auto* i = std::get_if<int64_t>(&v->data))
+        return v->kind == engine::StoreKind::Bool ? (*i != 0 ? "true" : "false") : std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v->data)) return Fixed(static_cast<float>(*d), 2);
+    return "'" + std::get<std::string>(v->data) + "'";
+}
+
+// What the save file does not hold of the game's saves, as "LevelCurrent 5 (saved: 3)".
+std::vector<std::string> UnsavedProgress() {
+    std::vector<std::string> out;
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved())
+        out.push_back(c.key + " " + (c.value ? StoredText(c.value) : "deleted") + " (saved: " + StoredText(c.stored) + ")");
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 // Which popup is showing now: "PopupComplete", "PopupLose" or none.
@@ -85,15 +118,11 @@ const char* ShowingPopup() {
 }
 
 nlohmann::json RoundJson(const RoundReport& r) {
-    return {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
-            {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
-            {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
-}
-
-std::string Fixed(float v, int digits) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(digits) << v;
-    return s.str();
+    nlohmann::json j = {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
+                        {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
+                        {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
+    if (!r.unsaved.empty()) j["unsaved"] = r.unsaved;
+    return j;
 }
 
 }  // namespace
@@ -120,8 +149,8 @@ GameRun::GameRun() : mState(std::make_unique<State>()) {}
 GameRun::~GameRun() = default;
 
 bool GameRun::Start(const Options& options, std::string& error) {
+    mState = std::make_unique<State>();
     State& st = *mState;
-    st = State{};
     st.options = options;
 
     // Everything that can fail is checked before the saved progress is touched.
@@ -150,14 +179,20 @@ bool GameRun::Start(const Options& options, std::string& error) {
     const std::filesystem::path folder =
         options.dataFolder ? std::filesystem::absolute(*options.dataFolder) : engine::DataFolder::DefaultPath();
     if (!CheckDataFolder(folder, error)) return false;
-    if (options.tracePath && !st.trace.Open(*options.tracePath, error)) return false;
+    Trace& trace = st.trace;
+    if (options.tracePath && !trace.Open(*options.tracePath, error)) return false;
 
     engine::DataFolder::SetPath(folder);
+    if (std::string problem; !engine::SaveGame::Open(problem)) {
+        error = "cannot use the saved progress: " + problem;
+        trace.Close();
+        return false;
+    }
     engine::Random::InitState(static_cast<int>(options.seed));
     engine::Time::SetFixedDeltaTime(0.02f);
     engine::MeshCollider::SetBoundsProvider([](const engine::GameObject& g) { return engine::MeshLocalBounds(g); });
     content::RegisterBuiltInContent(options.seed);
-    st.trace.ListenToBus();
+    trace.ListenToBus();
     if (options.level) DataSaveinGame::SetLevelCurrent(*options.level);
     if (script) engine::Input::SetSource(script);
     // The pointer (and the first touch, which drives it) also presses UI buttons, such as the popups'.
@@ -180,9 +215,12 @@ bool GameRun::Step() {
     State& st = *mState;
     if (!st.running || st.frame >= st.options.maxFrames) return false;
     ++st.frame;
+    Trace& trace = st.trace;
+    RoundReport& round = st.round;
     st.pilot.BeforeFrame();
     engine::Engine::Step(st.options.frameTime);
-    st.trace.PollHud();
+    trace.PollHud();
+    trace.EndFrame();
 
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const int handle = scene != nullptr ? scene->handle() : 0;
@@ -190,41 +228,43 @@ bool GameRun::Step() {
     if (handle != st.activeHandle) {
         st.activeHandle = handle;
         const std::string name = scene != nullptr ? scene->name() : std::string();
-        st.trace.Scene(name);
+        trace.Scene(name);
         if (int level = LevelOfScene(name); level != 0) {
             if (st.inRound) {
                 // Left before its end (a scripted press on a popup of an earlier level, say).
-                st.trace.Round(RoundJson(st.round));
-                st.report.rounds.push_back(st.round);
+                trace.Round(RoundJson(round));
+                st.report.rounds.push_back(round);
             }
-            st.round = RoundReport{};
-            st.round.level = level;
+            round = RoundReport{};
+            round.level = level;
             st.inRound = true;
             st.roundOver = false;
             st.roundStartFrame = engine::Time::frameCount();
             st.roundStartTime = engine::Time::time();
             st.coinsAtStart = DataSaveinGame::CurrencyCurrent();
-            st.trace.ResetDistance();
+            trace.ResetDistance();
             st.pilot.NewLevel();
         }
     }
     if (st.inRound) {
-        st.round.frames = engine::Time::frameCount() - st.roundStartFrame;
-        st.round.seconds = engine::Time::time() - st.roundStartTime;
-        st.round.distance = st.trace.endRaised() ? st.trace.distanceAtEnd() : st.trace.lastDistance();
-        st.round.coinsOwned = GameController::CoinNumber();
-        st.round.coinsCollected = st.round.coinsOwned - st.coinsAtStart;
-        st.round.hitPoints = StatDigger::HpDiggerCurrent();
-        st.round.hitPointsMax = StatDigger::hpDiggerMax;
+        round.frames = engine::Time::frameCount() - st.roundStartFrame;
+        round.seconds = engine::Time::time() - st.roundStartTime;
+        round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
+        round.coinsOwned = GameController::CoinNumber();
+        round.coinsCollected = round.coinsOwned - st.coinsAtStart;
+        round.hitPoints = StatDigger::HpDiggerCurrent();
+        round.hitPointsMax = StatDigger::hpDiggerMax;
     }
     if (st.inRound && !st.roundOver) {
-        const char* popup = ShowingPopup();
-        if (popup != nullptr) {
+        if (const char* popup = ShowingPopup()) {
             st.roundOver = true;
-            st.round.result = std::string_view(popup) == "PopupComplete" ? "won" : "lost";
-            st.trace.Popup(popup);
-            st.trace.Round(RoundJson(st.round));
-            st.report.rounds.push_back(st.round);
+            round.result = std::string_view(popup) == "PopupComplete" ? "won" : "lost";
+            // The round's saves reach the disk before it is reported.
+            engine::SaveGame::Flush();
+            round.unsaved = UnsavedProgress();
+            trace.Popup(popup);
+            trace.Round(RoundJson(round));
+            st.report.rounds.push_back(round);
             st.inRound = false;
             if (static_cast<int>(st.report.rounds.size()) >= st.options.rounds) {
                 st.allPlayed = true;
@@ -247,9 +287,10 @@ bool GameRun::levelInPlay() const { return mState->inRound && !mState->roundOver
 RunReport GameRun::Finish() {
     State& st = *mState;
     RunReport& report = st.report;
+    Trace& trace = st.trace;
     st.running = false;
     if (st.inRound) {
-        st.trace.Round(RoundJson(st.round));
+        trace.Round(RoundJson(st.round));
         report.rounds.push_back(st.round);
         st.inRound = false;
     } else if (!report.rounds.empty()) {
@@ -263,7 +304,7 @@ RunReport GameRun::Finish() {
     report.frameLimitReached = !st.allPlayed;
     report.frames = engine::Time::frameCount();
     report.seconds = engine::Time::time();
-    report.distanceEvents = st.trace.distanceEvents();
+    report.distanceEvents = trace.distanceEvents();
     report.savedLevel = DataSaveinGame::LevelCurrent();
 
     // The world is taken down here, in order, rather than by the process's exit.
@@ -272,7 +313,16 @@ RunReport GameRun::Finish() {
     Zedad::ManagerEvent::ClearEvent();
     engine::PlayerPrefs::Flush();
     engine::SaveGame::Flush();
-    st.trace.Close();
+    report.unsaved = UnsavedProgress();
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved()) {
+        // The next run starts where the file says.
+        if (c.key == "LevelCurrent") {
+            const auto* stored = c.stored ? std::get_if<int64_t>(&c.stored->data) : nullptr;
+            report.savedLevel = stored != nullptr && *stored >= 1 && *stored <= 6 ? static_cast<int>(*stored) : 1;
+        }
+    }
+    engine::SaveGame::Close();
+    if (!trace.Close()) report.traceError = trace.error();
     return report;
 }
 
@@ -306,9 +356,11 @@ void PrintReport(const RunReport& report, std::ostream& out) {
         out << "    distance    " << Fixed(r.distance, 2) << " m\n";
         out << "    coins       " << r.coinsCollected << " collected, " << r.coinsOwned << " owned\n";
         out << "    hit points  " << r.hitPoints << "/" << r.hitPointsMax << "\n";
+        if (!r.unsaved.empty()) out << "    not saved   " << Joined(r.unsaved) << "\n";
     }
     out << "  frames        " << report.frames << " (" << Fixed(report.seconds, 2) << " s of game time)"
         << (report.frameLimitReached ? ", frame limit reached" : "") << "\n";
+    if (!report.unsaved.empty()) out << "  not saved     " << Joined(report.unsaved) << "\n";
     out << "  next level    " << report.savedLevel << "\n";
 }
 
@@ -336,7 +388,16 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     PrintReport(report, out);
-    return 0;
+    int code = 0;
+    if (!report.unsaved.empty()) {
+        err << "digger: the progress of this run could not be saved: " << Joined(report.unsaved) << "\n";
+        code = 1;
+    }
+    if (!report.traceError.empty()) {
+        err << "digger: " << report.traceError << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace digger
