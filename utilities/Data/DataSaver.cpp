@@ -275,7 +275,7 @@ std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> DataSa
     return all;
 }
 
-void DataSaverContainer::ImportData(const std::string& pJsonData) {
+void DataSaverContainer::ImportData(const std::string& pJsonData, bool pReloadLiveSavers) {
     std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(pJsonData);
     if (!list) return;
     for (const KeyValue& entry : *list) {
@@ -290,6 +290,9 @@ void DataSaverContainer::ImportData(const std::string& pJsonData) {
         engine::Debug::Log(engine::StringFormat("Restored {0}\n{1}", entry.k, entry.v));
     }
     if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::Save();
+    if (!pReloadLiveSavers) return;
+    for (const KeyValue& entry : *list)
+        if (std::shared_ptr<DataSaver> saver = GetSaver(entry.k)) saver->ReloadFromStorage();
 }
 
 void DataSaverContainer::BackupData(const std::string& pFilePath) {
@@ -302,11 +305,12 @@ void DataSaverContainer::BackupData(const std::string& pFilePath) {
 void DataSaverContainer::RestoreData(const std::string& pFilePath) {
     std::string text;
     if (!engine::ReadAllText(pFilePath, text)) throw std::runtime_error("Could not read the backup file " + pFilePath);
-    if (!text.empty()) ImportData(text);
+    if (!text.empty()) ImportData(text, true);
 }
 
 void DataSaverContainer::DeleteAll() {
-    // Always in play here: there is no editor mode, so every live saver is emptied and written.
+    // Always in play here: there is no editor mode, so every live saver is emptied and written, together.
+    engine::PlayerPrefs::SaveScope together;
     for (auto& [id, saver] : savers()) saver->RemoveAll();
 }
 

@@ -98,7 +98,10 @@ public:
     static std::optional<std::vector<KeyValue>> GetAllDataKeyValues(const std::string& pSaverKey);
     // Every non-empty indexed id, in index order, with its parsed list (none where unreadable).
     static std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> GetAllDataKeyValues();
-    static void ImportData(const std::string& pJsonData);
+    // Writes the stores of an import text to the back-end. With `pReloadLiveSavers`, the live savers of
+    // those stores then read their lists again, so they hold the imported values and their next save does
+    // not write the old lists over them (a restore does this).
+    static void ImportData(const std::string& pJsonData, bool pReloadLiveSavers = false);
     // File failures throw std::runtime_error.
     static void BackupData(const std::string& pFilePath);
     static void RestoreData(const std::string& pFilePath);

@@ -86,8 +86,8 @@ public:
         mValues = GetSavedValues();
     }
     bool Stage() override {
-        if (!mChanged) return false;
-        SetStringValue(Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{}));
+        if (!mChanged || !SetStringValue(Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{})))
+            return false;
         mChanged = false;
         return true;
     }

@@ -65,7 +65,7 @@ public:
     }
     bool Stage() override {
         if (!Differs(mValue, mCompareValue) && !mChanged) return false;
-        SetStringValue(mValue ? engine::ToJson(*mValue) : std::string());
+        if (!SetStringValue(mValue ? engine::ToJson(*mValue) : std::string())) return false;
         mCompareValue = Clone(Value());
         mChanged = false;
         return true;
