@@ -53,13 +53,13 @@ void DataManager::Save(bool /*pForce*/) {
 }
 
 void DataManager::Import(const std::string& pJsonData) {
-    DataSaverContainer::ImportData(pJsonData);
+    // A refused import (its reason logged) changes nothing, the values not saved yet included.
+    const std::optional<std::vector<KeyValue>> list = DataSaverContainer::CheckImport(pJsonData);
+    if (!list || !DataSaverContainer::ImportData(pJsonData)) return;
     // The live savers of the imported stores take the imported lists, so the trees see the imported
     // values and the next save does not write the old lists over them.
-    if (std::optional<std::vector<KeyValue>> list = Utilities::Common::JsonHelper::GetJsonList<KeyValue>(pJsonData)) {
-        for (const KeyValue& entry : *list)
-            if (std::shared_ptr<DataSaver> saver = DataSaverContainer::GetSaver(entry.k)) saver->ReloadFromStorage();
-    }
+    for (const KeyValue& entry : *list)
+        if (std::shared_ptr<DataSaver> saver = DataSaverContainer::GetSaver(entry.k)) saver->ReloadFromStorage();
     Reload(true);
 }
 

@@ -86,8 +86,11 @@ public:
     }
     bool Stage() override {
         if (!mChanged) return false;
-        SetStringValue(Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{}));
         mChanged = false;
+        const std::string text = Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{});
+        // The writer refused the list (logged): the stored text stays rather than being emptied.
+        if (text.empty()) return false;
+        SetStringValue(text);
         return true;
     }
     void Reload(bool pClearIndex) override {

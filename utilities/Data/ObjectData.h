@@ -65,9 +65,12 @@ public:
     }
     bool Stage() override {
         if (!Differs(mValue, mCompareValue) && !mChanged) return false;
-        SetStringValue(mValue ? engine::ToJson(*mValue) : std::string());
+        const std::string text = mValue ? engine::ToJson(*mValue) : std::string();
         mCompareValue = Clone(Value());
         mChanged = false;
+        // The writer refused the record (logged): the stored text stays rather than being emptied.
+        if (mValue && text.empty()) return false;
+        SetStringValue(text);
         return true;
     }
     void Reload(bool pClearIndex) override {
