@@ -7,7 +7,7 @@ set_target_properties(digger PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_
 digger_tests(test_app DIR ${CMAKE_SOURCE_DIR}/tests/app DEPS digger_app)
 
 if(DIGGER_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e)
-  digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json)
+  digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json SQLite::SQLite3)
   if(TARGET test_e2e)
     target_compile_definitions(test_e2e PRIVATE DIGGER_EXE="$<TARGET_FILE:digger>")
     add_dependencies(test_e2e digger)

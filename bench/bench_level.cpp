@@ -6,11 +6,13 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteStore.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ void BM_PlayLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     int64_t frames = 0;
     double cpu = 0;
+    double wall = 0;
+    const engine::StoreStats storeStart = engine::SqliteStore::Stats();
     bool allWon = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -39,7 +43,9 @@ void BM_PlayLevel(benchmark::State& state) {
         state.ResumeTiming();
 
         const double cpuStart = CpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         const bool ok = digger::PlayGame(options, report, error);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         cpu += CpuSeconds() - cpuStart;
 
         state.PauseTiming();
@@ -64,6 +70,14 @@ void BM_PlayLevel(benchmark::State& state) {
         state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
         state.counters["cpu_fps"] = static_cast<double>(frames) / cpu;
     }
+    // The saves of a level: transactions, the writes that waited for the disk, and the share of the
+    // level's wall time spent writing.
+    const engine::StoreStats storeEnd = engine::SqliteStore::Stats();
+    state.counters["commits_per_level"] = benchmark::Counter(
+        static_cast<double>(storeEnd.commits - storeStart.commits), benchmark::Counter::kAvgIterations);
+    state.counters["syncs_per_level"] = benchmark::Counter(static_cast<double>(storeEnd.syncs - storeStart.syncs),
+                                                           benchmark::Counter::kAvgIterations);
+    if (wall > 0) state.counters["save_share"] = (storeEnd.seconds - storeStart.seconds) / wall;
     if (!allWon) state.SetLabel("a run did not end in a win");
     engine::Debug::SetEchoToStderr(true);
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <sstream>
 #include <system_error>
 
@@ -50,6 +52,12 @@ int LevelOfScene(const std::string& name) {
     return digits[0] - '0';
 }
 
+std::string Fixed(float v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
 // The data folder must exist (or be creatable) and take a new file; a run never starts without it.
 bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
@@ -63,15 +71,40 @@ bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
         return false;
     }
     const std::filesystem::path probe = folder / ".digger-write-check";
+    bool written = false;
     {
         std::ofstream f(probe, std::ios::out | std::ios::trunc);
-        if (!f || !(f << "ok") || !f.flush()) {
-            error = "cannot write in the data folder '" + folder.string() + "'";
-            return false;
-        }
+        written = f && (f << "ok") && f.flush();
     }
+    // Gone whether or not it could be written (a full disk takes the name but not the text).
     std::filesystem::remove(probe, ec);
+    if (!written) {
+        error = "cannot write in the data folder '" + folder.string() + "'";
+        return false;
+    }
     return true;
+}
+
+std::string StoredText(const std::optional<engine::StoreValue>& v) {
+    if (!v) return "nothing";
+    if (const auto* i = std::get_if<int64_t>(&v->data))
+        return v->kind == engine::StoreKind::Bool ? (*i != 0 ? "true" : "false") : std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v->data)) return Fixed(static_cast<float>(*d), 2);
+    return "'" + std::get<std::string>(v->data) + "'";
+}
+
+// What the save file does not hold of the game's saves, as "LevelCurrent 5 (saved: 3)".
+std::vector<std::string> UnsavedProgress() {
+    std::vector<std::string> out;
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved())
+        out.push_back(c.key + " " + (c.value ? StoredText(c.value) : "deleted") + " (saved: " + StoredText(c.stored) + ")");
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 // Which popup is showing now: "PopupComplete", "PopupLose" or empty.
@@ -84,15 +117,11 @@ std::string ShowingPopup() {
 }
 
 nlohmann::json RoundJson(const RoundReport& r) {
-    return {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
-            {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
-            {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
-}
-
-std::string Fixed(float v, int digits) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(digits) << v;
-    return s.str();
+    nlohmann::json j = {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
+                        {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
+                        {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
+    if (!r.unsaved.empty()) j["unsaved"] = r.unsaved;
+    return j;
 }
 
 }  // namespace
@@ -130,6 +159,11 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     if (options.tracePath && !trace.Open(*options.tracePath, error)) return false;
 
     engine::DataFolder::SetPath(folder);
+    if (std::string problem; !engine::SaveGame::Open(problem)) {
+        error = "cannot use the saved progress: " + problem;
+        trace.Close();
+        return false;
+    }
     engine::Random::InitState(static_cast<int>(options.seed));
     engine::Time::SetFixedDeltaTime(0.02f);
     engine::MeshCollider::SetBoundsProvider([](const engine::GameObject& g) { return engine::MeshLocalBounds(g); });
@@ -164,6 +198,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
         pilot.BeforeFrame();
         engine::Engine::Step(options.frameTime);
         trace.PollHud();
+        trace.EndFrame();
 
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         const std::string name = scene != nullptr ? scene->name() : std::string();
@@ -203,6 +238,9 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
             if (!popup.empty()) {
                 roundOver = true;
                 round.result = popup == "PopupComplete" ? "won" : "lost";
+                // The round's saves reach the disk before it is reported.
+                engine::SaveGame::Flush();
+                round.unsaved = UnsavedProgress();
                 trace.Popup(popup);
                 trace.Round(RoundJson(round));
                 report.rounds.push_back(round);
@@ -243,7 +281,16 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     Zedad::ManagerEvent::ClearEvent();
     engine::PlayerPrefs::Flush();
     engine::SaveGame::Flush();
-    trace.Close();
+    report.unsaved = UnsavedProgress();
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved()) {
+        // The next run starts where the file says.
+        if (c.key == "LevelCurrent") {
+            const auto* stored = c.stored ? std::get_if<int64_t>(&c.stored->data) : nullptr;
+            report.savedLevel = stored != nullptr && *stored >= 1 && *stored <= 6 ? static_cast<int>(*stored) : 1;
+        }
+    }
+    engine::SaveGame::Close();
+    if (!trace.Close()) report.traceError = trace.error();
     return true;
 }
 
@@ -267,9 +314,11 @@ void PrintReport(const RunReport& report, std::ostream& out) {
         out << "    distance    " << Fixed(r.distance, 2) << " m\n";
         out << "    coins       " << r.coinsCollected << " collected, " << r.coinsOwned << " owned\n";
         out << "    hit points  " << r.hitPoints << "/" << r.hitPointsMax << "\n";
+        if (!r.unsaved.empty()) out << "    not saved   " << Joined(r.unsaved) << "\n";
     }
     out << "  frames        " << report.frames << " (" << Fixed(report.seconds, 2) << " s of game time)"
         << (report.frameLimitReached ? ", frame limit reached" : "") << "\n";
+    if (!report.unsaved.empty()) out << "  not saved     " << Joined(report.unsaved) << "\n";
     out << "  next level    " << report.savedLevel << "\n";
 }
 
@@ -297,7 +346,16 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     PrintReport(report, out);
-    return 0;
+    int code = 0;
+    if (!report.unsaved.empty()) {
+        err << "digger: the progress of this run could not be saved: " << Joined(report.unsaved) << "\n";
+        code = 1;
+    }
+    if (!report.traceError.empty()) {
+        err << "digger: " << report.traceError << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace digger

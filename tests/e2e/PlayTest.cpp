@@ -1,13 +1,18 @@
 // Runs the built digger program end to end, each case in a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +72,44 @@ protected:
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = ReadFile(out);
         r.err = ReadFile(err);
+        return r;
+    }
+    // The program with no file allowed to grow past `maxFileBytes`, as on a full disk (a write past the
+    // limit fails with an error; the program is not killed). Its output comes through pipes, which the
+    // limit does not touch.
+    Result RunOnFullDisk(long maxFileBytes, const std::vector<std::string>& args) {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::close(out[0]);
+            ::close(err[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(DIGGER_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        Result r;
+        auto drain = [](int fd, std::string& text) {
+            char buf[4096];
+            ssize_t n;
+            while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+            ::close(fd);
+        };
+        std::thread errReader(drain, err[0], std::ref(r.err));
+        drain(out[0], r.out);
+        errReader.join();
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
     // A run in this case's data folder with its trace in `trace` (read back with Trace()).
@@ -237,6 +280,83 @@ TEST_F(PlayTest, BadInputFailsClearlyAndKeepsTheSavedProgress) {
     }
     Result after = Play({"--max-frames", "300"});
     EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
+}
+
+// A save that cannot be written is never reported as done: the run says what was not saved and fails,
+// and the file keeps the progress it had.
+TEST_F(PlayTest, SavesThatCannotBeWrittenFailTheRunAndKeepTheStoredProgress) {
+    ASSERT_EQ(Play({"--level", "3", "--max-frames", "1"}).code, 0);
+    const std::string data = mData.string();
+
+    Result full = RunOnFullDisk(2048, {"play", "--data", data});
+    EXPECT_EQ(full.code, 1) << full.out << full.err;
+    EXPECT_NE(full.out.find("round 1: level 3, won"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("not saved     "), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("LevelCurrent 4 (saved: 3)"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("next level    3"), std::string::npos) << full.out;
+    EXPECT_NE(full.err.find("SaveGame: saving to"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("the progress of this run could not be saved"), std::string::npos) << full.err;
+
+    Result after = Play({"--max-frames", "300"});
+    ASSERT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
+    auto rounds = Rounds();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_EQ(rounds[0].at("coinsOwned").get<int>() - rounds[0].at("coinsCollected").get<int>(), 0);
+
+    // A disk already full at the start: the run does not begin and leaves nothing behind.
+    Result none = RunOnFullDisk(1, {"play", "--data", data});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("cannot write in the data folder"), std::string::npos) << none.err;
+    EXPECT_FALSE(fs::exists(mData / ".digger-write-check"));
+}
+
+TEST_F(PlayTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    Result r = Run({"play", "--data", mData.string(), "--trace", "/dev/full", "--max-frames", "200"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the trace file '/dev/full': No space left on device"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("digger run report"), std::string::npos);
+}
+
+// The save file is only ever used when it is ours: another program's database or a link out of the data
+// folder stops the run with what was found, and stays as it was; a damaged file of ours is kept aside.
+TEST_F(PlayTest, ASaveFileThatIsNotOursStopsTheRunAndIsLeftAlone) {
+    fs::create_directories(mData);
+    const fs::path db = mData / "savegame.db";
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const std::string foreign = ReadFile(db);
+    Result r = Play({});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("holds another program's database (tables notes); it was left as it is"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("digger run report"), std::string::npos);
+    EXPECT_EQ(ReadFile(db), foreign);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mData), {}), 1);
+
+    fs::remove(db);
+    fs::create_symlink(mRoot / "elsewhere.db", db);
+    r = Play({});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("outside the data folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(mRoot / "elsewhere.db"));
+
+    fs::remove(db);
+    std::ofstream(db) << "not a database at all, but at our name";
+    r = Play({"--max-frames", "10"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("is damaged (it is not a database); moved it aside to"), std::string::npos) << r.err;
+    size_t kept = 0;
+    for (const auto& e : fs::directory_iterator(mData))
+        if (e.path().filename().string().rfind("savegame.db.corrupt-", 0) == 0)
+            kept += ReadFile(e.path()) == "not a database at all, but at our name" ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
 }
 
 }  // namespace

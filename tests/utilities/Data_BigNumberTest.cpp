@@ -105,6 +105,14 @@ TEST(Data_BigNumber, Arithmetic) {
         EXPECT_EQ(r.readableValue > 0.0f, sign > 0.0f) << sign;
     }
 
+    // The divisor is only read: scaling it down and back in place would change its digits.
+    const BigNumberAlpha divisor(1.23456789012e11f, 3);
+    BigNumberAlpha dividend(9e11f, 8);
+    dividend.Divide(divisor);
+    EXPECT_EQ(divisor.readableValue, 1.23456789012e11f);
+    EXPECT_EQ(divisor.pow, 3);
+    EXPECT_EQ(dividend.Length(), 6);
+
     engine::LogCapture log;
     BigNumberAlpha n(5);
     n.Divide(0.0f);

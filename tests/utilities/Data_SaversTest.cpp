@@ -356,6 +356,28 @@ TEST_F(DataTest, BackupAndRestoreRoundTripEveryIndexedStore) {
     EXPECT_THROW(DataSaverContainer::RestoreData((mFolder / "missing.txt").string()), std::runtime_error);
 }
 
+// After a restore the live savers hold the restored lists: their next save keeps the restore.
+TEST_F(DataTest, RestoreReachesLiveSavers) {
+    auto a = DataSaverContainer::CreateSaver("a");
+    a->Set("0", "backed up");
+    a->Save(false);
+    const std::string path = (mFolder / "backup.txt").string();
+    DataSaverContainer::BackupData(path);
+    a->Set("0", "changed");
+    a->Set("1", "added");
+    a->Save(false);
+
+    DataSaverContainer::RestoreData(path);
+    int index = -1;
+    EXPECT_EQ(a->Get("0", index), "backed up");
+    EXPECT_EQ(a->Get("1", index), std::nullopt);
+    a->Set("2", "after");
+    a->Save(false);
+    Restart();
+    auto reread = DataSaverContainer::CreateSaver("a");
+    EXPECT_EQ(reread->dataList, (std::vector<KeyValue>{{"0", "backed up"}, {"2", "after"}}));
+}
+
 TEST_F(DataTest, DeleteAllEmptiesLiveStoresAndKeepsTheIndex) {
     auto a = DataSaverContainer::CreateSaver("a");
     a->Set("0", "x");

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,21 +182,36 @@ TEST_F(HelpersTest, RaiseCallsOnlySetCallbacks) {
     EXPECT_EQ(n, 111);
 }
 
-TEST_F(HelpersTest, ObjectCopier) {
-    struct Data {
-        std::vector<int> values;
+namespace helpers_test {
+struct Badge {
+    std::string name;
+    std::vector<int> marks;
+};
+ENGINE_JSON_FIELDS(Badge, name, marks)
+struct Profile {
+    std::vector<Badge> badges;
+    std::shared_ptr<std::vector<int>> cache;  // not serialised
+};
+ENGINE_JSON_FIELDS(Profile, badges)
+}  // namespace helpers_test
+
+TEST_F(HelpersTest, ObjectCopierMakesDeepCopiesOfSerialisableRecords) {
+    helpers_test::Profile source{{{"gold", {1, 2}}}, std::make_shared<std::vector<int>>(3, 7)};
+    auto copy = ObjectCopier::Clone(&source);
+    ASSERT_EQ(copy->badges.size(), 1u);
+    EXPECT_EQ(copy->badges[0].name, "gold");
+    copy->badges[0].marks[0] = 9;
+    EXPECT_EQ(source.badges[0].marks[0], 1);
+    EXPECT_EQ(copy->cache, nullptr);  // shares nothing with the source
+    EXPECT_EQ(ObjectCopier::Clone(static_cast<helpers_test::Profile*>(nullptr)), nullptr);
+
+    // A type the serialiser cannot write is refused, even when it could be copied member by member.
+    struct Shared {
+        std::shared_ptr<int> value;
     };
-    Data d{{1, 2}};
-    auto copy = ObjectCopier::Clone(&d);
-    copy->values[0] = 7;
-    EXPECT_EQ(d.values[0], 1);
-    EXPECT_EQ(ObjectCopier::Clone(static_cast<Data*>(nullptr)), nullptr);
-    struct Fixed {
-        Fixed() = default;
-        Fixed(const Fixed&) = delete;
-    };
-    Fixed f;
-    EXPECT_THROW(ObjectCopier::Clone(&f), std::invalid_argument);
+    Shared shared{std::make_shared<int>(1)};
+    EXPECT_THROW(ObjectCopier::Clone(&shared), std::invalid_argument);
+    EXPECT_THROW(ObjectCopier::Clone(static_cast<Shared*>(nullptr)), std::invalid_argument);
 }
 
 TEST_F(HelpersTest, ActivationAndSearch) {

@@ -412,7 +412,7 @@ std::optional<std::vector<KeyValue>> DataSaverContainer::CheckImport(std::string
     return entries;
 }
 
-bool DataSaverContainer::ImportData(const std::string& pJsonData) {
+bool DataSaverContainer::ImportData(const std::string& pJsonData, bool pReloadLiveSavers) {
     std::optional<std::vector<KeyValue>> list = CheckImport(pJsonData);
     if (!list) return false;
     for (const KeyValue& entry : *list) {
@@ -427,6 +427,9 @@ bool DataSaverContainer::ImportData(const std::string& pJsonData) {
         engine::Debug::Log(engine::StringFormat("Restored {0}\n{1}", entry.k, entry.v));
     }
     if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::Save();
+    if (pReloadLiveSavers)
+        for (const KeyValue& entry : *list)
+            if (std::shared_ptr<DataSaver> saver = GetSaver(entry.k)) saver->ReloadFromStorage();
     return true;
 }
 
@@ -440,11 +443,12 @@ void DataSaverContainer::BackupData(const std::string& pFilePath) {
 bool DataSaverContainer::RestoreData(const std::string& pFilePath) {
     std::string text;
     if (!engine::ReadAllText(pFilePath, text)) throw std::runtime_error("Could not read the backup file " + pFilePath);
-    return text.empty() || ImportData(text);
+    return text.empty() || ImportData(text, true);
 }
 
 void DataSaverContainer::DeleteAll() {
-    // Always in play here: there is no editor mode, so every live saver is emptied and written.
+    // Always in play here: there is no editor mode, so every live saver is emptied and written, together.
+    engine::PlayerPrefs::SaveScope together;
     for (auto& [id, saver] : savers()) saver->RemoveAll();
 }
 

@@ -111,8 +111,11 @@ public:
     // list (an array of {k, v} texts keyed by dotted numbers). A bad text is refused with the reason
     // logged ("Import refused: ...") and gives nothing.
     static std::optional<std::vector<KeyValue>> CheckImport(std::string_view pJsonData);
-    // Writes a checked import; false (nothing written) when it was refused.
-    static bool ImportData(const std::string& pJsonData);
+    // Writes the stores of a checked import text to the back-end; false (nothing written) when it was
+    // refused. With `pReloadLiveSavers`, the live savers of those stores then read their lists again, so
+    // they hold the imported values and their next save does not write the old lists over them (a
+    // restore does this).
+    static bool ImportData(const std::string& pJsonData, bool pReloadLiveSavers = false);
     // File failures throw std::runtime_error.
     static void BackupData(const std::string& pFilePath);
     // What ImportData says of the file's text (true for an empty file).

@@ -66,11 +66,10 @@ public:
     bool Stage() override {
         if (!Differs(mValue, mCompareValue) && !mChanged) return false;
         const std::string text = mValue ? engine::ToJson(*mValue) : std::string();
+        // The writer refused the record (logged): the stored text stays rather than being emptied.
+        if ((mValue && text.empty()) || !SetStringValue(text)) return false;
         mCompareValue = Clone(Value());
         mChanged = false;
-        // The writer refused the record (logged): the stored text stays rather than being emptied.
-        if (mValue && text.empty()) return false;
-        SetStringValue(text);
         return true;
     }
     void Reload(bool pClearIndex) override {

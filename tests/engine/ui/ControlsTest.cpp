@@ -96,6 +96,58 @@ TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
     EXPECT_LT(scroll->velocity().y, 1000.0f);
 }
 
+// The bars report the content's moves through their own event, once per change, and that report never
+// moves the content back.
+TEST_F(UITest, ScrollbarReportsContentMovesOnce) {
+    CanvasScreen::SetSize(1000, 1000);
+    RectTransform* root = MakeCanvas()->rectTransform();
+    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = CreateUIObject("Content", view);
+    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+    content->SetPivot(Vector2(0.5f, 1.0f));
+    content->SetSizeDelta(Vector2(0, 1000));
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetInertia(false);
+    auto* bar = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400))->gameObject()->AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(bar);
+    std::vector<float> reports;
+    bar->onValueChanged().AddListener([&reports](float v) { reports.push_back(v); });
+    Steps(1);
+    reports.clear();
+
+    // A drag of 150 px in five frames: one report a frame, each the view's position.
+    es()->PointerDown(Vector2(500, 500));
+    for (int i = 1; i <= 5; ++i) {
+        es()->PointerMove(Vector2(500, 500.0f + 30.0f * static_cast<float>(i)));
+        Steps(1);
+        ASSERT_EQ(reports.size(), static_cast<size_t>(i));
+        EXPECT_FLOAT_EQ(reports.back(), scroll->verticalNormalizedPosition());
+    }
+    es()->PointerUp(Vector2(500, 650));
+    Steps(3);
+    EXPECT_EQ(reports.size(), 5u);
+    EXPECT_NEAR(reports.back(), 0.75f, 1e-4f);  // 150 of 600 hidden
+
+    // Moved by its own value, the bar reports once; the content's move does not report it again.
+    bar->SetValue(0.5f);
+    Steps(3);
+    EXPECT_EQ(reports.size(), 6u);
+    ExpectVec(content->anchoredPosition(), 0, 300);
+
+    // Pulled past the top while held, the content stays stretched; the bar reports the clamped end.
+    es()->PointerDown(Vector2(500, 600));
+    es()->PointerMove(Vector2(500, 100));
+    Steps(1);
+    EXPECT_LT(content->anchoredPosition().y, -50.0f);
+    EXPECT_FLOAT_EQ(reports.back(), 1.0f);
+    es()->PointerUp(Vector2(500, 100));
+    Steps(60);
+    ExpectVec(content->anchoredPosition(), 0, 0, 0.5f);
+}
+
 TEST_F(UITest, InputFieldLimitsCharactersAndEndsEdits) {
     CanvasScreen::SetSize(1000, 1000);
     RectTransform* root = MakeCanvas()->rectTransform();
