@@ -1,27 +1,27 @@
-// Plays levels headless from the start scene with the built-in autopilot, each run in a new data folder on
-// the disk, and reports the average cost of one frame, the frames per second the run reaches, and what
-// the saves of one level cost: transactions, writes that waited for the disk and their share of the
-// level's wall time. A second pair of benchmarks writes the coin saves of a level by hand: each one
-// committed and synced at once, against the store's once-per-frame commits with one sync at the end.
+// Whole levels played headless by the built-in autopilot, from the start scene to the level's popup:
+// the processor time of a frame, what the saves cost when the data folder is on a disk, and the heap
+// allocations of a frame (the program counts them with a replaced operator new and malloc).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-
 #include <time.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
-#include "engine/base/FrameHooks.h"
-#include "engine/core/Engine.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SaveGame.h"
 #include "engine/storage/SqliteStore.h"
+#include "game/GameController.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/SteadyFrame.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 double CpuSeconds() {
     timespec t{};
@@ -29,123 +29,195 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+enum Storage { kMemory = 0, kDisk = 1 };
+
+// A fresh data folder for one run: in memory (/dev/shm) or on the disk of the temporary folder.
+class DataFolder {
+public:
+    explicit DataFolder(Storage storage) {
+        std::error_code ec;
+        const fs::path base = storage == kMemory && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                                     : fs::temp_directory_path();
+        std::string tmpl = (base / "digger-bench-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) != nullptr) mPath = tmpl;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        if (!mPath.empty()) fs::remove_all(mPath, ec);
+    }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+// One autopilot run of a level in a fresh data folder.
+class LevelRun {
+public:
+    LevelRun(int level, Storage storage) : mFolder(storage) {
+        digger::ResetForNextRun();
+        digger::Options options;
+        if (!mFolder.path().empty()) options.dataFolder = mFolder.path();
+        options.level = level;
+        mStarted = mRun.Start(options, mError);
+    }
+    ~LevelRun() {
+        if (mStarted) mReport = mRun.Finish();
+        digger::ResetForNextRun();
+    }
+    bool started() const { return mStarted; }
+    const std::string& error() const { return mError; }
+    digger::GameRun& run() { return mRun; }
+    digger::RunReport Finish() {
+        mStarted = false;
+        mReport = mRun.Finish();
+        return mReport;
+    }
+
+private:
+    DataFolder mFolder;
+    digger::GameRun mRun;
+    bool mStarted = false;
+    std::string mError;
+    digger::RunReport mReport;
+};
+
+bool Won(const digger::RunReport& r) { return !r.rounds.empty() && r.rounds.back().result == "won"; }
+
+// The whole level, load and popup included: wall time per frame, processor time per frame, and the
+// level's saves.
 void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
-    const int rounds = static_cast<int>(state.range(1));
+    const auto storage = static_cast<Storage>(state.range(1));
     int64_t frames = 0;
-    int64_t levels = 0;
     double cpu = 0;
     double wall = 0;
     const engine::StoreStats storeStart = engine::SqliteStore::Stats();
     bool allWon = true;
     for (auto _ : state) {
         state.PauseTiming();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "digger-bench-XXXXXX").string();
-        const char* made = ::mkdtemp(tmpl.data());
-        digger::ResetForNextRun();
-        digger::Options options;
-        if (made != nullptr) options.dataFolder = std::string(made);
-        options.level = level;
-        options.rounds = rounds;
-        digger::RunReport report;
-        std::string error;
-        state.ResumeTiming();
-
-        const double cpuStart = CpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        const bool ok = digger::PlayGame(options, report, error);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        cpu += CpuSeconds() - cpuStart;
-
-        state.PauseTiming();
-        if (!ok) {
-            state.SkipWithError(error.c_str());
+        LevelRun level_run(level, storage);
+        if (!level_run.started()) {
+            state.SkipWithError(level_run.error().c_str());
             break;
         }
+        state.ResumeTiming();
+        const double cpuStart = CpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        while (level_run.run().Step()) {
+        }
+        const digger::RunReport report = level_run.Finish();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        cpu += CpuSeconds() - cpuStart;
+        state.PauseTiming();
         frames += report.frames;
-        levels += static_cast<int64_t>(report.rounds.size());
-        allWon = allWon && !report.rounds.empty() && report.rounds.back().result == "won";
-        digger::ResetForNextRun();
-        std::error_code ec;
-        if (made != nullptr) std::filesystem::remove_all(made, ec);
+        allWon = allWon && Won(report);
         state.ResumeTiming();
     }
     state.counters["frames_per_run"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // The same figures on the processor's time alone, without waiting for the disk.
-    if (frames > 0 && cpu > 0) {
-        state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
-        state.counters["cpu_fps"] = static_cast<double>(frames) / cpu;
-    }
+    if (frames > 0 && cpu > 0) state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
     // The saves of a level: transactions, the writes that waited for the disk, and the share of the
     // level's wall time spent writing.
     const engine::StoreStats storeEnd = engine::SqliteStore::Stats();
-    if (levels > 0) {
-        state.counters["commits_per_level"] = static_cast<double>(storeEnd.commits - storeStart.commits) / levels;
-        state.counters["syncs_per_level"] = static_cast<double>(storeEnd.syncs - storeStart.syncs) / levels;
-        state.counters["wall_s_per_level"] = wall / static_cast<double>(levels);
-    }
+    state.counters["commits_per_level"] = benchmark::Counter(
+        static_cast<double>(storeEnd.commits - storeStart.commits), benchmark::Counter::kAvgIterations);
+    state.counters["syncs_per_level"] = benchmark::Counter(static_cast<double>(storeEnd.syncs - storeStart.syncs),
+                                                           benchmark::Counter::kAvgIterations);
     if (wall > 0) state.counters["save_share"] = (storeEnd.seconds - storeStart.seconds) / wall;
     if (!allWon) state.SetLabel("a run did not end in a win");
     engine::Debug::SetEchoToStderr(true);
 }
 
-}  // namespace
-
-// Wall-clock time: the run includes the save store's writes of the coins and the level. Arguments: the
-// first level and the number of levels played in one run.
-BENCHMARK(BM_PlayLevel)->Args({1, 1})->Args({6, 1})->Args({1, 6})->Args({1, 12})->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The coin saves of a level (150 changes) in a data folder on the disk.
-constexpr int kCoinSaves = 150;
-
-struct SaveFolder {
-    std::string path;
-    SaveFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "digger-bench-XXXXXX").string();
-        if (const char* made = ::mkdtemp(tmpl.data())) path = made;
-        engine::SaveGame::ResetForTests();
-        engine::DataFolder::SetPath(path);
-    }
-    ~SaveFolder() {
-        engine::SaveGame::ResetForTests();
-        engine::DataFolder::SetPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-// The hand loop: every change committed and synced at once, as each coin was saved before.
-void BM_CoinSavesCommittedEach(benchmark::State& state) {
-    SaveFolder folder;
-    int coins = 0;
+// One steady frame of the level (see tests/support/SteadyFrame.h) per iteration, timed on the
+// processor's clock; the other frames are played between iterations, untimed.
+void BM_SteadyFrame(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    const int level = static_cast<int>(state.range(0));
+    auto current = std::make_unique<LevelRun>(level, kMemory);
+    steady::FrameWatch watch;
     for (auto _ : state) {
-        for (int i = 0; i < kCoinSaves; ++i) {
-            engine::SaveGame::SaveInt("CurrencyCurrent", ++coins);
-            engine::SaveGame::Flush();
+        if (!current->started()) {
+            state.SkipWithError(current->error().c_str());
+            break;
+        }
+        double spent = 0;
+        for (;;) {
+            watch.Before(current->run());
+            const double t0 = CpuSeconds();
+            const bool more = current->run().Step();
+            const double t1 = CpuSeconds();
+            const bool steadyFrame = watch.After(current->run());
+            if (!more) {
+                current.reset();
+                current = std::make_unique<LevelRun>(level, kMemory);
+                if (!current->started()) break;
+            }
+            if (steadyFrame) {
+                spent = t1 - t0;
+                break;
+            }
+        }
+        state.SetIterationTime(spent);
+    }
+    current.reset();
+    engine::Debug::SetEchoToStderr(true);
+}
+
+// Heap allocations per frame over whole levels: in steady frames, in frames where a coin arrives (and
+// is saved), and in all frames.
+void BM_FrameAllocations(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    const int level = static_cast<int>(state.range(0));
+    uint64_t steadyAllocs = 0, coinAllocs = 0, allAllocs = 0;
+    int64_t steadyFrames = 0, coinFrames = 0, allFrames = 0;
+    for (auto _ : state) {
+        LevelRun level_run(level, kMemory);
+        if (!level_run.started()) {
+            state.SkipWithError(level_run.error().c_str());
+            break;
+        }
+        steady::FrameWatch watch;
+        bool more = true;
+        while (more) {
+            watch.Before(level_run.run());
+            const int coins = GameController::CoinNumber();
+            alloccount::Start();
+            more = level_run.run().Step();
+            const uint64_t n = alloccount::Stop();
+            allAllocs += n;
+            ++allFrames;
+            if (watch.After(level_run.run())) {
+                steadyAllocs += n;
+                ++steadyFrames;
+            } else if (level_run.run().levelInPlay() && GameController::CoinNumber() != coins) {
+                coinAllocs += n;
+                ++coinFrames;
+            }
         }
     }
-    state.SetItemsProcessed(state.iterations() * kCoinSaves);
+    auto per = [](uint64_t n, int64_t d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
+    state.counters["allocs_per_steady_frame"] = per(steadyAllocs, steadyFrames);
+    state.counters["allocs_per_coin_frame"] = per(coinAllocs, coinFrames);
+    state.counters["allocs_per_frame"] = per(allAllocs, allFrames);
+    state.counters["steady_frames_per_run"] =
+        benchmark::Counter(static_cast<double>(steadyFrames), benchmark::Counter::kAvgIterations);
+    state.SetLabel(alloccount::CountsMalloc() ? "operator new and malloc" : "operator new only");
+    engine::Debug::SetEchoToStderr(true);
 }
-BENCHMARK(BM_CoinSavesCommittedEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The game's way: one change per frame, written when the frame is over, one sync at the round's end.
-void BM_CoinSavesOncePerFrame(benchmark::State& state) {
-    SaveFolder folder;
-    engine::Engine::Reset();
-    int coins = 0;
-    const int hook = engine::AddFrameHook(engine::FrameHookPoint::Tweens,
-                                          [&coins](float) { engine::SaveGame::SaveInt("CurrencyCurrent", ++coins); });
-    for (auto _ : state) {
-        for (int i = 0; i < kCoinSaves; ++i) engine::Engine::Step(0.02f);
-        engine::SaveGame::Flush();
-    }
-    engine::RemoveFrameHook(hook);
-    engine::Engine::Reset();
-    state.SetItemsProcessed(state.iterations() * kCoinSaves);
-}
-BENCHMARK(BM_CoinSavesOncePerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+// Wall-clock time: with the data folder on a disk, the run waits for the save store's durable writes.
+BENCHMARK(BM_PlayLevel)
+    ->ArgNames({"level", "disk"})
+    ->Args({1, kMemory})
+    ->Args({6, kMemory})
+    ->Args({6, kDisk})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SteadyFrame)->ArgName("level")->Arg(6)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAllocations)->ArgName("level")->Arg(1)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,19 +1,18 @@
 // Runs the built digger program end to end, each case in a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -201,9 +200,9 @@ TEST_F(PlayTest, ScriptedRunThatNeverLaunchesHasNoDistanceEvents) {
 
 TEST_F(PlayTest, ScriptedLaunchDrivesTheDrill) {
     fs::path script = WriteFile("launch.txt",
-                                "3.4s down 540 720\n"
-                                "3.5s move 540 150\n"
-                                "3.8s up 540 150\n");
+                                "3.6s down 540 720\n"
+                                "3.7s move 540 150\n"
+                                "4.0s up 540 150\n");
     Result r = Play({"--input", script.string(), "--max-frames", "400"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(CountEvents("EVENT_END_DRAG"), 1u);
@@ -233,11 +232,11 @@ TEST_F(PlayTest, LostRunShowsTheLosePopupAndReplayReloadsTheSameLevel) {
 TEST_F(PlayTest, ScriptedPressOnReplayReloadsTheLevel) {
     // Launch without dodging on level 6, then press the lose popup's button where it shows.
     fs::path script = WriteFile("replay.txt",
-                                "3.4s down 540 720\n"
-                                "3.5s move 540 150\n"
-                                "3.8s up 540 150\n"
-                                "26s down 540 710\n"
-                                "26.1s up 540 710\n");
+                                "3.6s down 540 720\n"
+                                "3.7s move 540 150\n"
+                                "4.0s up 540 150\n"
+                                "17s down 540 710\n"
+                                "17.1s up 540 710\n");
     Result r = Play({"--level", "6", "--input", script.string(), "--rounds", "2", "--max-frames", "1500"});
     ASSERT_EQ(r.code, 0) << r.err;
     auto rounds = Rounds();
@@ -287,13 +286,169 @@ TEST_F(PlayTest, BadInputFailsClearlyAndKeepsTheSavedProgress) {
     EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
 }
 
+// A drag forward, past the sling's rest position, shows 0 %: the power shown runs from 0 to 100 %.
+TEST_F(PlayTest, SlingPowerShownStaysWithinNoneAndFull) {
+    fs::path script = WriteFile("push.txt",
+                                "3.6s down 540 720\n"
+                                "3.7s move 540 1300\n"  // forward, away from the player
+                                "3.8s move 540 1900\n"
+                                "3.9s move 540 300\n"   // back
+                                "4.0s move 540 1000\n"
+                                "4.1s up 540 1000\n");
+    Result r = Play({"--input", script.string(), "--max-frames", "260"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<json> powers = Trace("event");
+    size_t seen = 0;
+    for (const json& j : powers) {
+        if (j.at("event") != "EVENT_UPDATE_TEXT_POWER") continue;
+        ++seen;
+        EXPECT_GE(j.at("payload").get<float>(), 0.0f) << j.dump();
+        EXPECT_LE(j.at("payload").get<float>(), 1.0f) << j.dump();
+    }
+    EXPECT_GT(seen, 5u);
+    std::vector<std::string> texts;
+    for (const json& j : Trace("hud"))
+        if (j.at("field") == "txtPower") texts.push_back(j.at("text"));
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& t : texts) {
+        ASSERT_TRUE(!t.empty() && t.back() == '%') << t;
+        const int percent = std::stoi(t.substr(0, t.size() - 1));
+        EXPECT_TRUE(percent >= 0 && percent <= 100) << t;
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "0%"), texts.end());
+}
+
+// How one level went, from its trace.
+struct LevelRun {
+    std::string result;
+    int hitPoints = -1;
+    int launches = 0;
+    int coins = 0;
+    std::string fuelAtEnd;  // the fuel gauge's text when the win or loss was raised
+    // Bus events of the game itself, with their payloads, in order: the launch, hits, hit points, the
+    // flash, the win and the loss. The per-frame displays (distance, progress, power) are left out.
+    std::vector<std::string> events;
+};
+
+class LevelPlayTest : public PlayTest, public ::testing::WithParamInterface<int> {
+protected:
+    // These cases play many whole levels, each saving its coins as they come: their data folders go in
+    // memory where the system has such a folder, so the runs do not wait on the disk.
+    void SetUp() override {
+        PlayTest::SetUp();
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec)) {
+            std::string tmpl = "/dev/shm/digger-e2e-XXXXXX";
+            if (char* made = ::mkdtemp(tmpl.data())) mDataRoot = made;
+        }
+        if (mDataRoot.empty()) mDataRoot = mRoot;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (mDataRoot != mRoot) fs::remove_all(mDataRoot, ec);
+        PlayTest::TearDown();
+    }
+
+    LevelRun PlayLevel(int level, int seed, const std::string& autopilot, const std::string& frameTime = "0.02") {
+        const fs::path data = mDataRoot / ("data-" + std::to_string(++mRuns));
+        Result r = Run({"play", "--data", data.string(), "--trace", TracePath().string(), "--level",
+                        std::to_string(level), "--seed", std::to_string(seed), "--autopilot", autopilot,
+                        "--frame-time", frameTime});
+        EXPECT_EQ(r.code, 0) << r.err;
+        LevelRun run;
+        bool ended = false;
+        std::ifstream f(TracePath());
+        std::string line;
+        while (std::getline(f, line)) {
+            const json j = json::parse(line);
+            if (j.at("type") == "round") {
+                run.result = j.at("report").at("result");
+                run.hitPoints = j.at("report").at("hitPoints");
+                run.coins = j.at("report").at("coinsCollected");
+            } else if (j.at("type") == "hud" && j.at("field") == "txtFuel" && !ended) {
+                run.fuelAtEnd = j.at("text");
+            } else if (j.at("type") == "event") {
+                const std::string e = j.at("event");
+                static const std::vector<std::string> game = {"EVENT_END_DRAG",     "EVENT_PLAYER_HIT",
+                                                              "EVENT_UPDATE_UI_HP", "EVENT_FLICK_SCREEN",
+                                                              "EVENT_POPUP_WIN",    "EVENT_POPUP_LOSE"};
+                if (std::find(game.begin(), game.end(), e) == game.end()) continue;
+                run.events.push_back(e + " " + j.at("payload").dump());
+                run.launches += e == "EVENT_END_DRAG" ? 1 : 0;
+                ended = ended || e == "EVENT_POPUP_WIN" || e == "EVENT_POPUP_LOSE";
+            }
+        }
+        return run;
+    }
+
+    static constexpr int kSeeds[] = {1, 2, 3};
+    fs::path mDataRoot;
+    int mRuns = 0;
+};
+
+// The levels rise as a curve: level 1 is won by a drill that is only launched; from level 3 on such a
+// drill loses (the loss comes with the last hit point, at 0), while the autopilot's steering wins every
+// level with fuel to spare.
+TEST_P(LevelPlayTest, LevelsRiseFromWonByALaunchToLostUnlessSteered) {
+    const int level = GetParam();
+    for (int seed : kSeeds) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+        LevelRun launched = PlayLevel(level, seed, "launch");
+        EXPECT_EQ(launched.launches, 1);
+        if (level == 1) {
+            EXPECT_EQ(launched.result, "won");
+        } else if (level >= 3) {
+            EXPECT_EQ(launched.result, "lost");
+            EXPECT_EQ(launched.hitPoints, 0);
+            const auto lose = std::find(launched.events.begin(), launched.events.end(), "EVENT_POPUP_LOSE null");
+            ASSERT_NE(lose, launched.events.end());
+            ASSERT_NE(lose, launched.events.begin());
+            EXPECT_EQ(*(lose - 1), "EVENT_UPDATE_UI_HP 0") << "the loss comes at 0 hit points";
+            EXPECT_EQ(std::count(launched.events.begin(), launched.events.end(), "EVENT_POPUP_LOSE null"), 1);
+            EXPECT_EQ(std::count(launched.events.begin(), launched.events.end(), "EVENT_UPDATE_UI_HP 1"), 1)
+                << "one hit point left does not lose";
+        }
+
+        LevelRun steered = PlayLevel(level, seed, "full");
+        EXPECT_EQ(steered.result, "won");
+        EXPECT_EQ(steered.launches, 1);
+        EXPECT_GT(steered.hitPoints, 0);
+        if (level >= 2) {
+            EXPECT_GT(steered.hitPoints, launched.hitPoints);
+        }
+        ASSERT_FALSE(steered.fuelAtEnd.empty());
+        EXPECT_NE(steered.fuelAtEnd, "0%") << "the fuel lasts a level played well";
+    }
+}
+
+// At any frame rate the autopilot plays the same game: won with one launch, and the same game events in
+// the same order (their times may differ).
+TEST_P(LevelPlayTest, EveryFrameRatePlaysTheSameGame) {
+    const int level = GetParam();
+    for (int seed : kSeeds) {
+        const LevelRun base = PlayLevel(level, seed, "full");
+        for (const char* frameTime : {"0.005", "0.01", "0.0167", "0.033", "0.05"}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed) + ", frame time " +
+                         frameTime);
+            LevelRun run = PlayLevel(level, seed, "full", frameTime);
+            EXPECT_EQ(run.result, "won");
+            EXPECT_EQ(run.launches, 1);
+            EXPECT_EQ(run.events, base.events);
+            EXPECT_EQ(run.coins, base.coins);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
 // A save that cannot be written is never reported as done: the run says what was not saved and fails,
 // and the file keeps the progress it had.
 TEST_F(PlayTest, SavesThatCannotBeWrittenFailTheRunAndKeepTheStoredProgress) {
     ASSERT_EQ(Play({"--level", "3", "--max-frames", "1"}).code, 0);
     const std::string data = mData.string();
 
-    Result full = RunOnFullDisk(2048, {"play", "--data", data});
+    Result full = RunOnFullDisk(300, {"play", "--data", data});
     EXPECT_EQ(full.code, 1) << full.out << full.err;
     EXPECT_NE(full.out.find("round 1: level 3, won"), std::string::npos) << full.out;
     EXPECT_NE(full.out.find("not saved     "), std::string::npos) << full.out;
@@ -485,5 +640,47 @@ TEST_F(PlayTest, AKillAtAnyMomentLosesAtMostTheFrameInProgress) {
     // Most kills hit the levels themselves, not the start or the end of the program.
     EXPECT_GT(inPlay, kTries / 2);
 }
+
+// A change for speed must not change what the game does: each level, played by the autopilot on seed 1,
+// must give the trace recorded under tests/e2e/traces byte for byte. A commit that changes a game rule
+// or the content on purpose records them anew with DIGGER_RECORD_TRACES=1 (and says so).
+class RecordedTraceTest : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordedTraceTest, LevelPlaysAsRecorded) {
+    const int level = GetParam();
+    Result r = Play({"--level", std::to_string(level), "--seed", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string trace = ReadFile(TracePath());
+    ASSERT_FALSE(trace.empty());
+    const fs::path recorded = fs::path(DIGGER_TRACE_DIR) / ("level-" + std::to_string(level) + ".jsonl");
+    const char* record = std::getenv("DIGGER_RECORD_TRACES");
+    if (record != nullptr && std::string(record) == "1") {
+        fs::create_directories(recorded.parent_path());
+        std::ofstream(recorded, std::ios::binary | std::ios::trunc) << trace;
+        GTEST_SKIP() << "recorded " << recorded;
+    }
+    ASSERT_TRUE(fs::exists(recorded)) << recorded << " is missing; record it with DIGGER_RECORD_TRACES=1";
+    const std::string expected = ReadFile(recorded);
+    if (trace == expected) return;
+    // Point at the first line that differs.
+    std::istringstream got(trace), want(expected);
+    std::string a, b;
+    int line = 0;
+    while (true) {
+        ++line;
+        const bool moreGot = static_cast<bool>(std::getline(got, a));
+        const bool moreWant = static_cast<bool>(std::getline(want, b));
+        if (!moreGot && !moreWant) break;
+        if (!moreGot || !moreWant || a != b) {
+            ADD_FAILURE() << "level " << level << " differs from " << recorded << " at line " << line
+                          << "\n  recorded: " << (moreWant ? b : "(end)") << "\n  now:      " << (moreGot ? a : "(end)");
+            return;
+        }
+    }
+    ADD_FAILURE() << "level " << level << " differs from " << recorded << " in its line ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(SixLevels, RecordedTraceTest, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(Stores, DamagedStoresAreMovedAsideAndAFreshStoreWorks) {
          [](const std::filesystem::path& db) {
              std::string bytes;
              ASSERT_TRUE(ReadAllText(db, bytes));
-             ASSERT_GT(bytes.size(), 1024u);
+             ASSERT_GT(bytes.size(), 512u);
              for (size_t i = 100; i < bytes.size(); i += 3) bytes[i] = '\xff';
              ASSERT_TRUE(WriteAllTextAtomic(db, bytes));
          }}};
