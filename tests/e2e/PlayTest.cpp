@@ -516,4 +516,46 @@ TEST_F(PlayTest, ASaveFileThatIsNotOursStopsTheRunAndIsLeftAlone) {
     EXPECT_EQ(kept, 1u);
 }
 
+// A change for speed must not change what the game does: each level, played by the autopilot on seed 1,
+// must give the trace recorded under tests/e2e/traces byte for byte. A commit that changes a game rule
+// or the content on purpose records them anew with DIGGER_RECORD_TRACES=1 (and says so).
+class RecordedTraceTest : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordedTraceTest, LevelPlaysAsRecorded) {
+    const int level = GetParam();
+    Result r = Play({"--level", std::to_string(level), "--seed", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string trace = ReadFile(TracePath());
+    ASSERT_FALSE(trace.empty());
+    const fs::path recorded = fs::path(DIGGER_TRACE_DIR) / ("level-" + std::to_string(level) + ".jsonl");
+    const char* record = std::getenv("DIGGER_RECORD_TRACES");
+    if (record != nullptr && std::string(record) == "1") {
+        fs::create_directories(recorded.parent_path());
+        std::ofstream(recorded, std::ios::binary | std::ios::trunc) << trace;
+        GTEST_SKIP() << "recorded " << recorded;
+    }
+    ASSERT_TRUE(fs::exists(recorded)) << recorded << " is missing; record it with DIGGER_RECORD_TRACES=1";
+    const std::string expected = ReadFile(recorded);
+    if (trace == expected) return;
+    // Point at the first line that differs.
+    std::istringstream got(trace), want(expected);
+    std::string a, b;
+    int line = 0;
+    while (true) {
+        ++line;
+        const bool moreGot = static_cast<bool>(std::getline(got, a));
+        const bool moreWant = static_cast<bool>(std::getline(want, b));
+        if (!moreGot && !moreWant) break;
+        if (!moreGot || !moreWant || a != b) {
+            ADD_FAILURE() << "level " << level << " differs from " << recorded << " at line " << line
+                          << "\n  recorded: " << (moreWant ? b : "(end)") << "\n  now:      " << (moreGot ? a : "(end)");
+            return;
+        }
+    }
+    ADD_FAILURE() << "level " << level << " differs from " << recorded << " in its line ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(SixLevels, RecordedTraceTest, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
 }  // namespace

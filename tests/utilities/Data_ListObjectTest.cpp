@@ -153,3 +153,24 @@ TEST_F(DataTest, NonSerializableObjectRaisesTheArgumentError) {
     EXPECT_FALSE(obj.IsChanged());
     EXPECT_THROW(obj.Stage(), std::invalid_argument);
 }
+
+// A list or record holding a text that is not UTF-8 cannot be written as it is: the stored text stays.
+TEST_F(DataTest, ListsAndObjectsWithTextsThatAreNotUtf8KeepTheirStoredText) {
+    auto saver = DataSaverContainer::CreateSaver("l", nullptr, false);
+    ListData<std::string> names(0, std::vector<std::string>{"a"});
+    ObjectData<Profile> profile(1, Profile{"p", 1, {}});
+    names.Load("", "l");
+    profile.Load("", "l");
+    names.MarkChange();
+    names.Stage();
+    profile.Stage();
+    const std::vector<KeyValue> before = saver->dataList;
+    engine::LogCapture log;
+    names.Add("caf\xE9");
+    profile.SetValue(Profile{"caf\xE9", 2, {}});
+    names.Stage();
+    profile.Stage();
+    ASSERT_EQ(saver->dataList.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(saver->dataList[i].v, before[i].v) << i;
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not valid UTF-8"));
+}

@@ -56,8 +56,9 @@ void DataManager::Save(bool /*pForce*/) {
 }
 
 void DataManager::Import(const std::string& pJsonData) {
-    // The live savers take the imported lists, so the trees see the imported values.
-    DataSaverContainer::ImportData(pJsonData, true);
+    // The live savers take the imported lists, so the trees see the imported values. A refused import
+    // (its reason logged) changes nothing, the values not saved yet included.
+    if (!DataSaverContainer::ImportData(pJsonData, true)) return;
     Reload(true);
 }
 

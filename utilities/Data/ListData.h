@@ -86,8 +86,10 @@ public:
         mValues = GetSavedValues();
     }
     bool Stage() override {
-        if (!mChanged || !SetStringValue(Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{})))
-            return false;
+        if (!mChanged) return false;
+        const std::string text = Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{});
+        // The writer refused the list (logged): the stored text stays rather than being emptied.
+        if (text.empty() || !SetStringValue(text)) return false;
         mChanged = false;
         return true;
     }

@@ -44,25 +44,38 @@ TEST_F(UITest, ToggleGroupKeepsOneOnUnlessSwitchOffAllowed) {
     EXPECT_EQ(changes.back(), "1-");
 }
 
-TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
-    CanvasScreen::SetSize(1000, 1000);
-    RectTransform* root = MakeCanvas()->rectTransform();
-    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIObject("Content", view);
-    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
-    content->SetPivot(Vector2(0.5f, 1.0f));
-    content->SetSizeDelta(Vector2(0, 1000));
-    content->SetAnchoredPosition(Vector2::Zero());
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+namespace {
+// A vertical scroll view 200 x 400 at the centre of a 1000 x 1000 screen, content 1000 high from the
+// top, with a bottom-to-top scrollbar beside it.
+class ScrollTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        CanvasScreen::SetSize(1000, 1000);
+        RectTransform* root = MakeCanvas()->rectTransform();
+        RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
+        scroll = view->gameObject()->AddComponent<ScrollRect>();
+        content = CreateUIObject("Content", view);
+        content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+        content->SetPivot(Vector2(0.5f, 1.0f));
+        content->SetSizeDelta(Vector2(0, 1000));
+        content->SetAnchoredPosition(Vector2::Zero());
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
+        bar = track->gameObject()->AddComponent<Scrollbar>();
+        bar->SetHandleRect(CreateUIObject("Handle", track));
+        bar->SetDirection(Scrollbar::Direction::BottomToTop);
+        scroll->SetVerticalScrollbar(bar);
+    }
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    Scrollbar* bar = nullptr;
+};
+}  // namespace
+
+TEST_F(ScrollTest, ScrollRectNormalisedPositionDragAndScrollbar) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
-    RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
-    RectTransform* handle = CreateUIObject("Handle", track);
-    auto* bar = track->gameObject()->AddComponent<Scrollbar>();
-    bar->SetHandleRect(handle);
-    bar->SetDirection(Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(bar);
 
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);  // at the top
     scroll->SetVerticalNormalizedPosition(0.0f);
@@ -100,21 +113,8 @@ TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
 
 // The bars report the content's moves through their own event, once per change, and that report never
 // moves the content back.
-TEST_F(UITest, ScrollbarReportsContentMovesOnce) {
-    CanvasScreen::SetSize(1000, 1000);
-    RectTransform* root = MakeCanvas()->rectTransform();
-    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIObject("Content", view);
-    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
-    content->SetPivot(Vector2(0.5f, 1.0f));
-    content->SetSizeDelta(Vector2(0, 1000));
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+TEST_F(ScrollTest, ScrollbarReportsContentMovesOnce) {
     scroll->SetInertia(false);
-    auto* bar = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400))->gameObject()->AddComponent<Scrollbar>();
-    bar->SetDirection(Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(bar);
     std::vector<float> reports;
     bar->onValueChanged().AddListener([&reports](float v) { reports.push_back(v); });
     Steps(1);
