@@ -7,11 +7,16 @@ set_target_properties(digger PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_
 digger_tests(test_app DIR ${CMAKE_SOURCE_DIR}/tests/app DEPS digger_app)
 
 if(DIGGER_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e)
-  digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json)
+  digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json SQLite::SQLite3)
   if(TARGET test_e2e)
-    target_compile_definitions(test_e2e PRIVATE DIGGER_EXE="$<TARGET_FILE:digger>")
+    target_compile_definitions(test_e2e PRIVATE DIGGER_EXE="$<TARGET_FILE:digger>"
+                                                DIGGER_TRACE_DIR="${CMAKE_SOURCE_DIR}/tests/e2e/traces")
     add_dependencies(test_e2e digger)
   endif()
 endif()
 
 digger_bench(bench_level FILE ${CMAKE_SOURCE_DIR}/bench/bench_level.cpp DEPS digger_app)
+if(TARGET bench_level)
+  target_sources(bench_level PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+endif()
+digger_bench(bench_saves FILE ${CMAKE_SOURCE_DIR}/bench/bench_saves.cpp DEPS digger_app)

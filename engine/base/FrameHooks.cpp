@@ -16,7 +16,11 @@ std::vector<HookEntry>& Hooks() {
     return *hooks;
 }
 int gNextHookId = 1;
+bool gFrameRunning = false;
 }  // namespace
+
+bool FrameRunning() { return gFrameRunning; }
+void SetFrameRunning(bool running) { gFrameRunning = running; }
 
 int AddFrameHook(FrameHookPoint point, FrameHook hook, int order) {
     auto& hooks = Hooks();

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
-#include "engine/storage/SqliteStore.h"
 
 namespace engine {
 namespace {
@@ -20,11 +20,23 @@ SqliteStore& Store() {
     return *store;
 }
 
+// The saves of a frame are written when it is over. Registered before main, so no frame runs without it.
+const int gFrameHook = AddFrameHook(FrameHookPoint::AfterFrame, [](float) {
+    if (Store().HasPendingChanges()) Store().Commit(SqliteStore::CommitMode::Quick);
+});
+
+// Written at once (outside a frame) or at the frame's end; the disk is synced by Flush.
+bool Write() {
+    (void)gFrameHook;
+    if (FrameRunning()) return !Store().Failing();
+    return Store().Commit(SqliteStore::CommitMode::Quick);
+}
+
 }  // namespace
 
 bool SaveGame::SaveInt(std::string_view key, int value) {
     Store().Set(key, StoreValue{StoreKind::Int, static_cast<int64_t>(value)});
-    return Store().Commit();
+    return Write();
 }
 
 int SaveGame::LoadInt(std::string_view key, int defaultValue) {
@@ -40,7 +52,7 @@ int SaveGame::LoadInt(std::string_view key, int defaultValue) {
 
 bool SaveGame::SaveBool(std::string_view key, bool value) {
     Store().Set(key, StoreValue{StoreKind::Bool, static_cast<int64_t>(value ? 1 : 0)});
-    return Store().Commit();
+    return Write();
 }
 
 bool SaveGame::LoadBool(std::string_view key, bool defaultValue) {
@@ -53,15 +65,23 @@ bool SaveGame::Exists(std::string_view key) { return Store().Has(key); }
 
 bool SaveGame::Delete(std::string_view key) {
     Store().Erase(key);
-    return Store().Commit();
+    return Write();
 }
 
 bool SaveGame::DeleteAll() {
     Store().Clear();
-    return Store().Commit();
+    return Write();
 }
 
 bool SaveGame::Flush() { return Store().Commit(); }
+bool SaveGame::Open(std::string& problem) { return Store().Open(problem); }
+std::vector<PendingChange> SaveGame::Unsaved() { return Store().PendingChanges(); }
 void SaveGame::ResetForTests() { Store().Reset(); }
+
+bool SaveGame::Close() {
+    if (!Store().Commit() || Store().HasPendingChanges()) return false;
+    Store().Reset();
+    return true;
+}
 
 }  // namespace engine
