@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "AllocationCounter.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "tests/support/AllocationCounter.h"
 #include "utilities/Common/CoroutineMediator.h"
 #include "utilities/Common/WaitUtil.h"
 #include "zedad/Core/ManagerEvent.h"
@@ -42,12 +42,13 @@ static void BM_BusRaiseTo10Listeners(benchmark::State& state) {
     for (int i = 0; i < 5; ++i)
         ManagerEvent::RegEvent(EventCMD::EVENT_POPUP_WIN, EventCallback::Bind(receivers[static_cast<size_t>(i)], &Receiver::OnEvent));
     float distance = 0.0f;
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) {
         distance += 0.1f;
         ManagerEvent::RaiseEvent(EventCMD::EVENT_UPDATE_TEXT_DISTANCE, distance);
     }
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(receivers[0]->hits);
     state.SetItemsProcessed(state.iterations() * 10);
     engine::Engine::Reset();
@@ -85,12 +86,13 @@ static void BM_HostTick10000Countdowns(benchmark::State& state) {
     int fired = 0;
     for (int i = 0; i < 10000; ++i) WaitUtil::Start(1.0e9f, [&fired](float) { ++fired; });
     engine::Engine::Step(0.016f);  // lets the host start
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) {
         host->LateUpdate();
         benchmark::DoNotOptimize(fired);
     }
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * 10000);
     engine::Engine::Reset();
 }

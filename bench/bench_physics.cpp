@@ -9,12 +9,12 @@
 #include <cmath>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -112,12 +112,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     const int moving = 10;
     Scene scene = BuildTunnel(total - moving, moving);
     Physics::Simulate(0.02f);
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) {
         for (auto& t : scene.movers) t->Translate(Vector3(0.0f, 0.0f, 0.1f), Space::World);
         Physics::Simulate(0.02f);
     }
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     state.counters["colliders"] = Physics::colliderCount();
     Engine::Reset();
 }
@@ -131,12 +132,13 @@ void BM_PhysicsStepGrid(benchmark::State& state) {
     int frame = 0;
     MoveGrid(scene, GridSide(count), frame++);
     Physics::Simulate(0.02f);
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) {
         MoveGrid(scene, GridSide(count), frame++);
         Physics::Simulate(0.02f);
     }
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     state.counters["colliders"] = Physics::colliderCount();
     state.counters["s_per_collider"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -214,12 +216,13 @@ void BM_CheckSphere(benchmark::State& state) {
     BuildTunnel(990, 10);
     Physics::Simulate(0.02f);
     float z = 0.0f;
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) {
         z = z > 1400.0f ? 0.0f : z + 1.0f;
         benchmark::DoNotOptimize(Physics::CheckSphere(Vector3(0.0f, 0.5f, z), 0.5f));
     }
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     Engine::Reset();
 }
 BENCHMARK(BM_CheckSphere)->Unit(benchmark::kMicrosecond);

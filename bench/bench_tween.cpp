@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "AllocationCounter.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -31,9 +31,10 @@ void BM_FloatTweens(benchmark::State& state) {
             ->SetLoops(-1, LoopType::Yoyo);
     }
     Tweens::Update(0.016f, 0.016f);
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(cells.data());
     state.SetItemsProcessed(state.iterations() * count);
     Engine::Reset();
@@ -87,9 +88,10 @@ void BM_TransformMoves(benchmark::State& state) {
         TweenMove(t, Vector3(static_cast<float>(i), 1.0f, 2.0f), 10.0f)->SetLoops(-1, LoopType::Yoyo);
     }
     Tweens::Update(0.016f, 0.016f);
-    bench_alloc::Scope allocs;
+    alloccount::Start();
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
-    allocs.Report(state);
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * count);
     Engine::Reset();
 }

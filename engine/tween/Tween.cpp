@@ -573,6 +573,15 @@ TweenPtr Tweens::Delay(float seconds) {
 namespace {
 bool SameTarget(const Tween& t, const Object* target) { return target != nullptr && t.target() == target; }
 bool SameId(const Tween& t, const TweenId& id) { return !std::holds_alternative<std::monostate>(id) && t.id() == id; }
+// Without making a TweenId of the key.
+bool SameId(const Tween& t, int id) {
+    const int* v = std::get_if<int>(&t.id());
+    return v != nullptr && *v == id;
+}
+bool SameId(const Tween& t, const std::string& id) {
+    const std::string* v = std::get_if<std::string>(&t.id());
+    return v != nullptr && *v == id;
+}
 
 template <class Pred, class Op>
 int ForEachMatching(Pred pred, Op op) {
@@ -586,12 +595,10 @@ int Tweens::Kill(const Object* target, bool complete) {
     return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::Kill(int id, bool complete) {
-    const TweenId key = id;
-    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+    return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::Kill(const std::string& id, bool complete) {
-    const TweenId key = id;
-    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+    return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::KillAll(bool complete) {
     return ForEachMatching([](const Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
@@ -602,12 +609,10 @@ int Tweens::KillAll(bool complete) {
         return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [](Tween& t) { Call; }); \
     }                                                                                                        \
     int Tweens::Name(int id) {                                                                               \
-        const TweenId key = id;                                                                              \
-        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [](Tween& t) { Call; });       \
     }                                                                                                        \
     int Tweens::Name(const std::string& id) {                                                                \
-        const TweenId key = id;                                                                              \
-        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [](Tween& t) { Call; });       \
     }
 DIGGER_TWEEN_GROUP_OP(Complete, t.Complete())
 DIGGER_TWEEN_GROUP_OP(Pause, t.Pause())
@@ -625,8 +630,12 @@ std::vector<TweenPtr> Tweens::TweensById(const TweenId& id, bool onlyPlaying) {
 }
 
 bool Tweens::IsTweening(const Object* target, bool onlyPlaying) { return !TweensOfTarget(target, onlyPlaying).empty(); }
-bool Tweens::IsTweening(int id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
-bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
+bool Tweens::IsTweening(int id, bool onlyPlaying) {
+    return !TweenManager::Get().Matching([&](const Tween& t) { return SameId(t, id) && (!onlyPlaying || t.IsPlaying()); }).empty();
+}
+bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) {
+    return !TweenManager::Get().Matching([&](const Tween& t) { return SameId(t, id) && (!onlyPlaying || t.IsPlaying()); }).empty();
+}
 
 int Tweens::ActiveCount() {
     int n = 0;
