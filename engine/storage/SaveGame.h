@@ -4,7 +4,8 @@
 // when the frame that changed it is over, all of that frame's saves in one transaction, so a process
 // killed at any moment loses at most the changes of the frame it was in. A save outside a frame is
 // written at once. Flush makes everything saved so far durable on the disk. A value saved as one type
-// reads as the default through the other. Thread safe.
+// reads as the default through the other (logged), as does a truth value stored as anything but 0 or 1.
+// Thread safe.
 #include <string>
 #include <string_view>
 #include <vector>
