@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -108,13 +109,13 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// Which popup is showing now: "PopupComplete", "PopupLose" or empty.
-std::string ShowingPopup() {
+// Which popup is showing now: "PopupComplete", "PopupLose" or none.
+const char* ShowingPopup() {
     UIGameplay* hud = UIGameplay::Instance.Get();
-    if (hud == nullptr || hud->IsDestroyed()) return {};
+    if (hud == nullptr || hud->IsDestroyed()) return nullptr;
     if (PopupComplete* p = hud->popupComplete.Get(); p != nullptr && p->IsShowing()) return "PopupComplete";
     if (PopupLose* p = hud->popupLose.Get(); p != nullptr && p->IsShowing()) return "PopupLose";
-    return {};
+    return nullptr;
 }
 
 nlohmann::json RoundJson(const RoundReport& r) {
@@ -132,8 +133,31 @@ std::string Shown(const std::string& message) {
 
 }  // namespace
 
-bool PlayGame(const Options& options, RunReport& report, std::string& error) {
-    report = RunReport{};
+struct GameRun::State {
+    Options options;
+    RunReport report;
+    Trace trace;
+    Autopilot pilot{AutopilotMode::Off};
+    int activeHandle = 0;
+    RoundReport round;
+    bool inRound = false;
+    bool roundOver = false;
+    int roundStartFrame = 0;
+    float roundStartTime = 0;
+    int coinsAtStart = 0;
+    int pressDelay = -1;
+    bool allPlayed = false;
+    int frame = 0;
+    bool running = false;
+};
+
+GameRun::GameRun() : mState(std::make_unique<State>()) {}
+GameRun::~GameRun() = default;
+
+bool GameRun::Start(const Options& options, std::string& error) {
+    mState = std::make_unique<State>();
+    State& st = *mState;
+    st.options = options;
 
     // Everything that can fail is checked before the saved progress is touched.
     std::shared_ptr<engine::RecordedInput> script;
@@ -161,7 +185,7 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     const std::filesystem::path folder =
         options.dataFolder ? std::filesystem::absolute(*options.dataFolder) : engine::DataFolder::DefaultPath();
     if (!CheckDataFolder(folder, error)) return false;
-    Trace trace;
+    Trace& trace = st.trace;
     if (options.tracePath && !trace.Open(*options.tracePath, error)) return false;
 
     engine::DataFolder::SetPath(folder);
@@ -187,95 +211,102 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
         return std::vector<engine::PointerSample>{p};
     });
 
-    Autopilot pilot(options.EffectiveAutopilot());
-    int activeHandle = 0;
-    RoundReport round;
-    bool inRound = false;
-    bool roundOver = false;
-    int roundStartFrame = 0;
-    float roundStartTime = 0;
-    int coinsAtStart = 0;
-    int pressDelay = -1;
-    bool allPlayed = false;
-
+    st.pilot = Autopilot(options.EffectiveAutopilot());
     engine::SceneManager::LoadScene(content::kStartScene);
-    int frame = 0;
-    for (; frame < options.maxFrames; ++frame) {
-        pilot.BeforeFrame();
-        engine::Engine::Step(options.frameTime);
-        trace.PollHud();
-        trace.EndFrame();
+    st.running = true;
+    return true;
+}
 
-        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+bool GameRun::Step() {
+    State& st = *mState;
+    if (!st.running || st.frame >= st.options.maxFrames) return false;
+    ++st.frame;
+    Trace& trace = st.trace;
+    RoundReport& round = st.round;
+    st.pilot.BeforeFrame();
+    engine::Engine::Step(st.options.frameTime);
+    trace.PollHud();
+    trace.EndFrame();
+
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const int handle = scene != nullptr ? scene->handle() : 0;
+    // A replay loads a scene of the same name: each load has its own handle.
+    if (handle != st.activeHandle) {
+        st.activeHandle = handle;
         const std::string name = scene != nullptr ? scene->name() : std::string();
-        const int handle = scene != nullptr ? scene->handle() : 0;
-        // A replay loads a scene of the same name: each load has its own handle.
-        if (handle != activeHandle) {
-            activeHandle = handle;
-            trace.Scene(name);
-            if (int level = LevelOfScene(name); level != 0) {
-                if (inRound) {
-                    // Left before its end (a scripted press on a popup of an earlier level, say).
-                    trace.Round(RoundJson(round));
-                    report.rounds.push_back(round);
-                }
-                round = RoundReport{};
-                round.level = level;
-                inRound = true;
-                roundOver = false;
-                roundStartFrame = engine::Time::frameCount();
-                roundStartTime = engine::Time::time();
-                coinsAtStart = DataSaveinGame::CurrencyCurrent();
-                trace.ResetDistance();
-                pilot.NewLevel();
-            }
-        }
-        if (inRound) {
-            round.frames = engine::Time::frameCount() - roundStartFrame;
-            round.seconds = engine::Time::time() - roundStartTime;
-            round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
-            round.coinsOwned = GameController::CoinNumber();
-            round.coinsCollected = round.coinsOwned - coinsAtStart;
-            round.hitPoints = StatDigger::HpDiggerCurrent();
-            round.hitPointsMax = StatDigger::hpDiggerMax;
-        }
-        if (inRound && !roundOver) {
-            const std::string popup = ShowingPopup();
-            if (!popup.empty()) {
-                roundOver = true;
-                round.result = popup == "PopupComplete" ? "won" : "lost";
-                // The round's saves reach the disk before it is reported.
-                engine::SaveGame::Flush();
-                round.unsaved = UnsavedProgress();
-                trace.Popup(popup);
+        trace.Scene(name);
+        if (int level = LevelOfScene(name); level != 0) {
+            if (st.inRound) {
+                // Left before its end (a scripted press on a popup of an earlier level, say).
                 trace.Round(RoundJson(round));
-                report.rounds.push_back(round);
-                inRound = false;
-                if (static_cast<int>(report.rounds.size()) >= options.rounds) {
-                    allPlayed = true;
-                    break;
-                }
-                // Press the popup's button a moment later, as a person would.
-                pressDelay = 25;
+                st.report.rounds.push_back(round);
             }
-        }
-        if (pressDelay >= 0 && options.EffectiveAutopilot() != AutopilotMode::Off) {
-            if (pressDelay == 0) Autopilot::PressPopupButton();
-            --pressDelay;
+            round = RoundReport{};
+            round.level = level;
+            st.inRound = true;
+            st.roundOver = false;
+            st.roundStartFrame = engine::Time::frameCount();
+            st.roundStartTime = engine::Time::time();
+            st.coinsAtStart = DataSaveinGame::CurrencyCurrent();
+            trace.ResetDistance();
+            st.pilot.NewLevel();
         }
     }
-    if (inRound) {
-        trace.Round(RoundJson(round));
-        report.rounds.push_back(round);
+    if (st.inRound) {
+        round.frames = engine::Time::frameCount() - st.roundStartFrame;
+        round.seconds = engine::Time::time() - st.roundStartTime;
+        round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
+        round.coinsOwned = GameController::CoinNumber();
+        round.coinsCollected = round.coinsOwned - st.coinsAtStart;
+        round.hitPoints = StatDigger::HpDiggerCurrent();
+        round.hitPointsMax = StatDigger::hpDiggerMax;
+    }
+    if (st.inRound && !st.roundOver) {
+        if (const char* popup = ShowingPopup()) {
+            st.roundOver = true;
+            round.result = std::string_view(popup) == "PopupComplete" ? "won" : "lost";
+            // Each frame's saves were written when it ended; what is still pending could not be.
+            round.unsaved = UnsavedProgress();
+            trace.Popup(popup);
+            trace.Round(RoundJson(round));
+            st.report.rounds.push_back(round);
+            st.inRound = false;
+            if (static_cast<int>(st.report.rounds.size()) >= st.options.rounds) {
+                st.allPlayed = true;
+                st.running = false;
+                return false;
+            }
+            // Press the popup's button a moment later, as a person would.
+            st.pressDelay = 25;
+        }
+    }
+    if (st.pressDelay >= 0 && st.options.EffectiveAutopilot() != AutopilotMode::Off) {
+        if (st.pressDelay == 0) Autopilot::PressPopupButton();
+        --st.pressDelay;
+    }
+    return st.frame < st.options.maxFrames;
+}
+
+bool GameRun::levelInPlay() const { return mState->inRound && !mState->roundOver && !mState->trace.endRaised(); }
+
+RunReport GameRun::Finish() {
+    State& st = *mState;
+    RunReport& report = st.report;
+    Trace& trace = st.trace;
+    st.running = false;
+    if (st.inRound) {
+        trace.Round(RoundJson(st.round));
+        report.rounds.push_back(st.round);
+        st.inRound = false;
     } else if (!report.rounds.empty()) {
         // Coins still flying to the HUD when the popup showed are counted before the run ends.
         for (int i = 0; i < 300 && CoinFlyManager::instance && CoinFlyManager::instance->coinsInFlight() > 0; ++i)
-            engine::Engine::Step(options.frameTime);
+            engine::Engine::Step(st.options.frameTime);
         RoundReport& last = report.rounds.back();
         last.coinsCollected += GameController::CoinNumber() - last.coinsOwned;
         last.coinsOwned = GameController::CoinNumber();
     }
-    report.frameLimitReached = !allPlayed;
+    report.frameLimitReached = !st.allPlayed;
     report.frames = engine::Time::frameCount();
     report.seconds = engine::Time::time();
     report.distanceEvents = trace.distanceEvents();
@@ -297,6 +328,16 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     }
     engine::SaveGame::Close();
     if (!trace.Close()) report.traceError = trace.error();
+    return report;
+}
+
+bool PlayGame(const Options& options, RunReport& report, std::string& error) {
+    report = RunReport{};
+    GameRun run;
+    if (!run.Start(options, error)) return false;
+    while (run.Step()) {
+    }
+    report = run.Finish();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Plays the game headless from the start scene and reports each level played.
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,30 @@ struct RunReport {
     std::vector<std::string> unsaved;
     // Why the trace file could not be written; empty when it could.
     std::string traceError;
+};
+
+// One run of the game, a frame at a time: PlayGame is Start, Step until it returns false, then Finish.
+class GameRun {
+public:
+    GameRun();
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Checks the options' files and folders, sets the world up and loads the start scene. On a failure
+    // returns false with `error` set and leaves the saved progress untouched.
+    bool Start(const Options& options, std::string& error);
+    // Plays one frame: the autopilot's input, the engine frame, the trace and the round's bookkeeping.
+    // False once the run is over (every round played or the frame limit reached).
+    bool Step();
+    // True while a level is being played: loaded, and neither won nor lost yet.
+    bool levelInPlay() const;
+    // Counts coins still in flight, takes the world down and returns the report.
+    RunReport Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
 };
 
 // Runs the game with the options (the command line already checked). On a setup failure (data folder,

@@ -26,10 +26,11 @@ const int gFrameHook = AddFrameHook(FrameHookPoint::AfterFrame, [](float) {
     if (Store().HasPendingChanges()) Store().Commit(SqliteStore::CommitMode::Quick);
 });
 
+// Written at once (outside a frame) or at the frame's end; the disk is synced by Flush.
 bool Write() {
     (void)gFrameHook;
     if (FrameRunning()) return !Store().Failing();
-    return Store().Commit();
+    return Store().Commit(SqliteStore::CommitMode::Quick);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
@@ -42,25 +44,38 @@ TEST_F(UITest, ToggleGroupKeepsOneOnUnlessSwitchOffAllowed) {
     EXPECT_EQ(changes.back(), "1-");
 }
 
-TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
-    CanvasScreen::SetSize(1000, 1000);
-    RectTransform* root = MakeCanvas()->rectTransform();
-    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIObject("Content", view);
-    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
-    content->SetPivot(Vector2(0.5f, 1.0f));
-    content->SetSizeDelta(Vector2(0, 1000));
-    content->SetAnchoredPosition(Vector2::Zero());
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+namespace {
+// A vertical scroll view 200 x 400 at the centre of a 1000 x 1000 screen, content 1000 high from the
+// top, with a bottom-to-top scrollbar beside it.
+class ScrollTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        CanvasScreen::SetSize(1000, 1000);
+        RectTransform* root = MakeCanvas()->rectTransform();
+        RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
+        scroll = view->gameObject()->AddComponent<ScrollRect>();
+        content = CreateUIObject("Content", view);
+        content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+        content->SetPivot(Vector2(0.5f, 1.0f));
+        content->SetSizeDelta(Vector2(0, 1000));
+        content->SetAnchoredPosition(Vector2::Zero());
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
+        bar = track->gameObject()->AddComponent<Scrollbar>();
+        bar->SetHandleRect(CreateUIObject("Handle", track));
+        bar->SetDirection(Scrollbar::Direction::BottomToTop);
+        scroll->SetVerticalScrollbar(bar);
+    }
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    Scrollbar* bar = nullptr;
+};
+}  // namespace
+
+TEST_F(ScrollTest, ScrollRectNormalisedPositionDragAndScrollbar) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
-    RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
-    RectTransform* handle = CreateUIObject("Handle", track);
-    auto* bar = track->gameObject()->AddComponent<Scrollbar>();
-    bar->SetHandleRect(handle);
-    bar->SetDirection(Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(bar);
 
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);  // at the top
     scroll->SetVerticalNormalizedPosition(0.0f);
@@ -98,21 +113,8 @@ TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
 
 // The bars report the content's moves through their own event, once per change, and that report never
 // moves the content back.
-TEST_F(UITest, ScrollbarReportsContentMovesOnce) {
-    CanvasScreen::SetSize(1000, 1000);
-    RectTransform* root = MakeCanvas()->rectTransform();
-    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIObject("Content", view);
-    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
-    content->SetPivot(Vector2(0.5f, 1.0f));
-    content->SetSizeDelta(Vector2(0, 1000));
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+TEST_F(ScrollTest, ScrollbarReportsContentMovesOnce) {
     scroll->SetInertia(false);
-    auto* bar = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400))->gameObject()->AddComponent<Scrollbar>();
-    bar->SetDirection(Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(bar);
     std::vector<float> reports;
     bar->onValueChanged().AddListener([&reports](float v) { reports.push_back(v); });
     Steps(1);
@@ -185,4 +187,29 @@ TEST_F(UITest, InputFieldLimitsCharactersAndEndsEdits) {
     field->SetInteractable(false);
     es()->Click(Vector2(500, 500));
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UITest, ShadowFollowsItsGraphicsAlphaAndFades) {
+    CanvasScreen::SetSize(1000, 1000);
+    RectTransform* rt = MakeRect("Label", MakeCanvas()->rectTransform(), Vector2(), Vector2(100, 40), false);
+    auto* shadow = rt->gameObject()->AddComponent<Shadow>();
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0));  // nothing to shade yet
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    EXPECT_EQ(shadow->graphic(), text);
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0.5f));
+
+    text->SetColor(Color(1, 1, 1, 0.5f));
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.25f);
+    shadow->SetUseGraphicAlpha(false);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.5f);
+    text->CrossFadeAlpha(0.0f, 0.1f, false);
+    Steps(6, 0.02f);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);  // renderer fades reach the shadow either way
+
+    shadow->SetEffectDistance(Vector2(900, -2));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
+    LogCapture logs;
+    shadow->SetEffectDistance(Vector2(std::nanf(""), 0));
+    EXPECT_TRUE(logs.Contains(LogType::Error, "finite"));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
 }
