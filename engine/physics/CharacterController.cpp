@@ -137,27 +137,15 @@ StepResult TryStep(const physics_detail::WorldShape& shape, const Vector3& motio
 }  // namespace
 
 void CharacterController::SetRadius(float r) {
-    if (!std::isfinite(r) || r < 0.0f) {
-        Debug::LogError("CharacterController.radius must be a finite value of 0 or more");
-        return;
-    }
-    mRadius = r;
+    if (physics_detail::ValidLength(r, "CharacterController.radius")) mRadius = r;
 }
 
 void CharacterController::SetHeight(float h) {
-    if (!std::isfinite(h) || h < 0.0f) {
-        Debug::LogError("CharacterController.height must be a finite value of 0 or more");
-        return;
-    }
-    mHeight = h;
+    if (physics_detail::ValidLength(h, "CharacterController.height")) mHeight = h;
 }
 
 void CharacterController::SetStepOffset(float v) {
-    if (!std::isfinite(v) || v < 0.0f) {
-        Debug::LogError("CharacterController.stepOffset must be a finite value of 0 or more");
-        return;
-    }
-    mStepOffset = v;
+    if (physics_detail::ValidLength(v, "CharacterController.stepOffset")) mStepOffset = v;
 }
 
 physics_detail::WorldShape CharacterController::WorldShape() const {
