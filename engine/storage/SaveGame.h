@@ -5,7 +5,8 @@
 // killed at any moment loses at most the changes of the frame it was in. A save outside a frame is
 // written at once. Neither waits for the disk: Flush (at the end of a run, on pause and quit) makes
 // everything saved so far durable on it, and so do the store's own checkpoints. A value saved as one type
-// reads as the default through the other. Thread safe.
+// reads as the default through the other (logged), as does a truth value stored as anything but 0 or 1.
+// Thread safe.
 #include <string>
 #include <string_view>
 #include <vector>

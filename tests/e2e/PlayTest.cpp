@@ -286,6 +286,21 @@ TEST_F(PlayTest, BadInputFailsClearlyAndKeepsTheSavedProgress) {
     EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
 }
 
+// A large script of garbage: the program names the first bad line, counts the rest, prints nothing raw
+// and keeps its error output short.
+TEST_F(PlayTest, ABinaryInputScriptIsRefusedBrieflyAndPrintably) {
+    std::string junk;
+    for (int i = 0; i < 20000; ++i) junk += std::string("\x1b[31m\0\x07 move\x9b\n", 14);
+    fs::path script = WriteFile("junk.txt", junk);
+    Result r = Run({"play", "--data", mData.string(), "--input", script.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 1: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(and 19999 more)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x1B[31m\\x00\\x07"), std::string::npos) << r.err;
+    for (char c : {'\x1b', '\0', '\x07'}) EXPECT_EQ(r.err.find(c), std::string::npos) << int(c);
+    EXPECT_LT(r.err.size(), 2000u);
+}
+
 // A drag forward, past the sling's rest position, shows 0 %: the power shown runs from 0 to 100 %.
 TEST_F(PlayTest, SlingPowerShownStaysWithinNoneAndFull) {
     fs::path script = WriteFile("push.txt",
