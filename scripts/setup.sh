@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when any is missing. Safe to run again.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+# g++ brings its sanitizer run-times; clang is the second compiler the test command builds with.
+PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev)
 
 missing=()

@@ -116,7 +116,7 @@ private:
     int64_t mLocalTimeOffset = 0;
     int64_t mServerTimeOffset = 0;
     bool mTimeServerFetched = false;
-    bool mFetchingTimeServer = false;
+    [[maybe_unused]] bool mFetchingTimeServer = false;  // no request is ever started
     float mSecondsElapsed = 0.0f;
     std::vector<std::weak_ptr<TimerTask>> mTimerTasks;
 };
