@@ -1,18 +1,27 @@
-// Plays level 1 headless from the start scene to its win popup, with the built-in autopilot, and
-// reports the average cost of one frame and the frames per second the run reaches.
+// Whole levels played headless by the built-in autopilot, from the start scene to the level's popup:
+// the processor time of a frame, what the saves cost when the data folder is on a disk, and the heap
+// allocations of a frame (the program counts them with a replaced operator new and malloc).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteStore.h"
+#include "game/GameController.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/SteadyFrame.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 double CpuSeconds() {
     timespec t{};
@@ -20,55 +29,195 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+enum Storage { kMemory = 0, kDisk = 1 };
+
+// A fresh data folder for one run: in memory (/dev/shm) or on the disk of the temporary folder.
+class DataFolder {
+public:
+    explicit DataFolder(Storage storage) {
+        std::error_code ec;
+        const fs::path base = storage == kMemory && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                                     : fs::temp_directory_path();
+        std::string tmpl = (base / "digger-bench-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) != nullptr) mPath = tmpl;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        if (!mPath.empty()) fs::remove_all(mPath, ec);
+    }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+// One autopilot run of a level in a fresh data folder.
+class LevelRun {
+public:
+    LevelRun(int level, Storage storage) : mFolder(storage) {
+        digger::ResetForNextRun();
+        digger::Options options;
+        if (!mFolder.path().empty()) options.dataFolder = mFolder.path();
+        options.level = level;
+        mStarted = mRun.Start(options, mError);
+    }
+    ~LevelRun() {
+        if (mStarted) mReport = mRun.Finish();
+        digger::ResetForNextRun();
+    }
+    bool started() const { return mStarted; }
+    const std::string& error() const { return mError; }
+    digger::GameRun& run() { return mRun; }
+    digger::RunReport Finish() {
+        mStarted = false;
+        mReport = mRun.Finish();
+        return mReport;
+    }
+
+private:
+    DataFolder mFolder;
+    digger::GameRun mRun;
+    bool mStarted = false;
+    std::string mError;
+    digger::RunReport mReport;
+};
+
+bool Won(const digger::RunReport& r) { return !r.rounds.empty() && r.rounds.back().result == "won"; }
+
+// The whole level, load and popup included: wall time per frame, processor time per frame, and the
+// level's saves.
 void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
+    const auto storage = static_cast<Storage>(state.range(1));
     int64_t frames = 0;
     double cpu = 0;
+    double wall = 0;
+    const engine::StoreStats storeStart = engine::SqliteStore::Stats();
     bool allWon = true;
     for (auto _ : state) {
         state.PauseTiming();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "digger-bench-XXXXXX").string();
-        const char* made = ::mkdtemp(tmpl.data());
-        digger::ResetForNextRun();
-        digger::Options options;
-        if (made != nullptr) options.dataFolder = std::string(made);
-        options.level = level;
-        digger::RunReport report;
-        std::string error;
-        state.ResumeTiming();
-
-        const double cpuStart = CpuSeconds();
-        const bool ok = digger::PlayGame(options, report, error);
-        cpu += CpuSeconds() - cpuStart;
-
-        state.PauseTiming();
-        if (!ok) {
-            state.SkipWithError(error.c_str());
+        LevelRun level_run(level, storage);
+        if (!level_run.started()) {
+            state.SkipWithError(level_run.error().c_str());
             break;
         }
+        state.ResumeTiming();
+        const double cpuStart = CpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        while (level_run.run().Step()) {
+        }
+        const digger::RunReport report = level_run.Finish();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        cpu += CpuSeconds() - cpuStart;
+        state.PauseTiming();
         frames += report.frames;
-        allWon = allWon && !report.rounds.empty() && report.rounds.back().result == "won";
-        digger::ResetForNextRun();
-        std::error_code ec;
-        if (made != nullptr) std::filesystem::remove_all(made, ec);
+        allWon = allWon && Won(report);
         state.ResumeTiming();
     }
     state.counters["frames_per_run"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // The same figures on the processor's time alone, without waiting for the disk.
-    if (frames > 0 && cpu > 0) {
-        state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
-        state.counters["cpu_fps"] = static_cast<double>(frames) / cpu;
-    }
+    if (frames > 0 && cpu > 0) state.counters["cpu_s_per_frame"] = cpu / static_cast<double>(frames);
+    // The saves of a level: transactions, the writes that waited for the disk, and the share of the
+    // level's wall time spent writing.
+    const engine::StoreStats storeEnd = engine::SqliteStore::Stats();
+    state.counters["commits_per_level"] = benchmark::Counter(
+        static_cast<double>(storeEnd.commits - storeStart.commits), benchmark::Counter::kAvgIterations);
+    state.counters["syncs_per_level"] = benchmark::Counter(static_cast<double>(storeEnd.syncs - storeStart.syncs),
+                                                           benchmark::Counter::kAvgIterations);
+    if (wall > 0) state.counters["save_share"] = (storeEnd.seconds - storeStart.seconds) / wall;
     if (!allWon) state.SetLabel("a run did not end in a win");
+    engine::Debug::SetEchoToStderr(true);
+}
+
+// One steady frame of the level (see tests/support/SteadyFrame.h) per iteration, timed on the
+// processor's clock; the other frames are played between iterations, untimed.
+void BM_SteadyFrame(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    const int level = static_cast<int>(state.range(0));
+    auto current = std::make_unique<LevelRun>(level, kMemory);
+    steady::FrameWatch watch;
+    for (auto _ : state) {
+        if (!current->started()) {
+            state.SkipWithError(current->error().c_str());
+            break;
+        }
+        double spent = 0;
+        for (;;) {
+            watch.Before(current->run());
+            const double t0 = CpuSeconds();
+            const bool more = current->run().Step();
+            const double t1 = CpuSeconds();
+            const bool steadyFrame = watch.After(current->run());
+            if (!more) {
+                current.reset();
+                current = std::make_unique<LevelRun>(level, kMemory);
+                if (!current->started()) break;
+            }
+            if (steadyFrame) {
+                spent = t1 - t0;
+                break;
+            }
+        }
+        state.SetIterationTime(spent);
+    }
+    current.reset();
+    engine::Debug::SetEchoToStderr(true);
+}
+
+// Heap allocations per frame over whole levels: in steady frames, in frames where a coin arrives (and
+// is saved), and in all frames.
+void BM_FrameAllocations(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    const int level = static_cast<int>(state.range(0));
+    uint64_t steadyAllocs = 0, coinAllocs = 0, allAllocs = 0;
+    int64_t steadyFrames = 0, coinFrames = 0, allFrames = 0;
+    for (auto _ : state) {
+        LevelRun level_run(level, kMemory);
+        if (!level_run.started()) {
+            state.SkipWithError(level_run.error().c_str());
+            break;
+        }
+        steady::FrameWatch watch;
+        bool more = true;
+        while (more) {
+            watch.Before(level_run.run());
+            const int coins = GameController::CoinNumber();
+            alloccount::Start();
+            more = level_run.run().Step();
+            const uint64_t n = alloccount::Stop();
+            allAllocs += n;
+            ++allFrames;
+            if (watch.After(level_run.run())) {
+                steadyAllocs += n;
+                ++steadyFrames;
+            } else if (level_run.run().levelInPlay() && GameController::CoinNumber() != coins) {
+                coinAllocs += n;
+                ++coinFrames;
+            }
+        }
+    }
+    auto per = [](uint64_t n, int64_t d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
+    state.counters["allocs_per_steady_frame"] = per(steadyAllocs, steadyFrames);
+    state.counters["allocs_per_coin_frame"] = per(coinAllocs, coinFrames);
+    state.counters["allocs_per_frame"] = per(allAllocs, allFrames);
+    state.counters["steady_frames_per_run"] =
+        benchmark::Counter(static_cast<double>(steadyFrames), benchmark::Counter::kAvgIterations);
+    state.SetLabel(alloccount::CountsMalloc() ? "operator new and malloc" : "operator new only");
     engine::Debug::SetEchoToStderr(true);
 }
 
 }  // namespace
 
-// Wall-clock time: the run includes the save store's durable writes of every coin and the level.
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall-clock time: with the data folder on a disk, the run waits for the save store's durable writes.
+BENCHMARK(BM_PlayLevel)
+    ->ArgNames({"level", "disk"})
+    ->Args({1, kMemory})
+    ->Args({6, kMemory})
+    ->Args({6, kDisk})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SteadyFrame)->ArgName("level")->Arg(6)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAllocations)->ArgName("level")->Arg(1)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,16 +30,32 @@ private:
     uint64_t mState;
 };
 
-// Level 1 is a gentle start; each level adds objects and makes breaks longer.
-const Difficulty kTable[6] = {
-    // level blocks crystals barrels skeletons stones coinRows block crystal barrel skelStop end
-    {1, 3, 1, 0, 0, 1, 6, 0.6f, 0.8f, 0.6f, 1.0f, 1.5f},
-    {2, 4, 1, 1, 0, 1, 7, 0.7f, 0.9f, 0.6f, 1.0f, 1.6f},
-    {3, 4, 2, 1, 1, 2, 8, 0.8f, 1.0f, 0.7f, 1.2f, 1.8f},
-    {4, 5, 2, 1, 1, 2, 8, 0.9f, 1.1f, 0.7f, 1.4f, 2.0f},
-    {5, 5, 3, 2, 1, 3, 9, 1.0f, 1.2f, 0.8f, 1.6f, 2.2f},
-    {6, 6, 3, 2, 2, 3, 10, 1.1f, 1.3f, 0.8f, 1.8f, 2.5f},
-};
+// The curve of the six levels. The drill has 5 hit points and 30 s of fuel from the launch. Barrels and
+// skeletons always cost one hit point each; every falling stone costs one unless the player slows the
+// drill by steering as it comes down. Blocks and crystals only hold the drill up. Each level is short
+// enough that a drill steered well reaches the end with fuel left.
+const std::vector<Difficulty>& Table() {
+    static const std::vector<Difficulty> table = {
+        // level, blocks, crystals, barrels, skeletons, {stones per rockfall}, coin rows,
+        // break times of block, crystal, barrel, skeleton stop, end obstacle
+        // 1: anyone who launches wins. One stone and nothing else that hurts: a drill never steered
+        //    still ends with 4 hit points.
+        {1, 3, 1, 0, 0, {1}, 6, 0.5f, 1.0f, 0.6f, 1.0f, 1.5f},
+        // 2: the first barrel and the first rockfall (two stones). Never steered, the drill still wins,
+        //    with 2 hit points; dodging the rockfall keeps 4.
+        {2, 3, 1, 1, 0, {2}, 7, 0.6f, 1.0f, 0.6f, 1.0f, 1.6f},
+        // 3: from here a drill that is never steered loses: five stones and a barrel are six hits. Dodge
+        //    the stones and only the barrel hurts.
+        {3, 3, 1, 1, 0, {2, 2, 1}, 8, 0.6f, 1.0f, 0.6f, 1.0f, 1.8f},
+        // 4: the first skeleton: two hits cannot be avoided, five stones can.
+        {4, 3, 2, 1, 1, {2, 1, 2}, 8, 0.6f, 1.1f, 0.6f, 1.2f, 1.8f},
+        // 5: three rockfalls of two: an undodged rockfall leaves the drill 1 hit point.
+        {5, 4, 2, 1, 1, {2, 2, 2}, 9, 0.6f, 1.1f, 0.7f, 1.2f, 2.0f},
+        // 6: three unavoidable hits: one undodged rockfall loses the level.
+        {6, 4, 2, 2, 1, {2, 2, 2}, 10, 0.6f, 1.2f, 0.7f, 1.2f, 2.0f},
+    };
+    return table;
+}
 
 struct Interval {
     float from, to;
@@ -66,10 +82,20 @@ Difficulty DifficultyOf(int level) {
         engine::Debug::LogError("Level " + std::to_string(level) + " does not exist; level 1 is used");
         level = 1;
     }
-    return kTable[level - 1];
+    return Table()[static_cast<size_t>(level - 1)];
 }
 
 int UnavoidableHits(const Difficulty& d) { return d.barrels + d.skeletons; }
+
+float LastZ(const LevelItem& item) {
+    return item.kind == ItemKind::FallingStone ? item.z + kRockfallSpacing * static_cast<float>(item.count - 1) : item.z;
+}
+
+int FallingStones(const Difficulty& d) {
+    int n = 0;
+    for (int stones : d.rockfalls) n += stones;
+    return n;
+}
 
 LevelPlan MakeLevelPlan(int level, uint32_t seed) {
     LevelPlan plan;
@@ -91,21 +117,25 @@ LevelPlan MakeLevelPlan(int level, uint32_t seed) {
     add(ItemKind::Skeleton, d.skeletons, d.skeletonStop, d.skeletonStop * 0.4f);
     for (size_t i = hazards.size(); i > 1; --i) std::swap(hazards[i - 1], hazards[rng.Index(static_cast<int>(i))]);
 
-    // Falling stones spread evenly over the second part of the course, with room around each.
+    // Rockfalls spread evenly over the course after the launch boost, with room around each.
     std::vector<LevelItem> stones;
+    const int rockfalls = static_cast<int>(d.rockfalls.size());
     const float stoneFrom = kFirstStoneZ;
     const float stoneTo = kCourseEndZ - kStoneClearAfter;
-    for (int i = 0; i < d.fallingStones; ++i) {
-        float z = stoneFrom + (static_cast<float>(i) + 0.5f) * (stoneTo - stoneFrom) / static_cast<float>(d.fallingStones);
-        stones.push_back(LevelItem{ItemKind::FallingStone, std::round(z), 0, 0, 0});
+    for (int i = 0; i < rockfalls; ++i) {
+        const int n = d.rockfalls[static_cast<size_t>(i)];
+        const float length = kRockfallSpacing * static_cast<float>(n - 1);
+        const float slot = (stoneTo - stoneFrom) / static_cast<float>(rockfalls);
+        const float jitter = std::min(3.0f, 0.25f * (slot - length));
+        const float z = stoneFrom + slot * static_cast<float>(i) + 0.5f * (slot - length) + rng.Range(-jitter, jitter);
+        stones.push_back(LevelItem{ItemKind::FallingStone, std::round(z), 0, 0, n});
     }
-
     // What is left of the course between the stones' clear zones takes the hazards, shared out by length.
     std::vector<Interval> free;
     float at = kCourseStartZ;
     for (const LevelItem& s : stones) {
         free.push_back({at, s.z - kStoneClearBefore});
-        at = s.z + kStoneClearAfter;
+        at = LastZ(s) + kStoneClearAfter;
     }
     free.push_back({at, kCourseEndZ});
     float total = 0;
@@ -145,10 +175,10 @@ LevelPlan MakeLevelPlan(int level, uint32_t seed) {
 
     // Coins fill gaps between objects (and the run-up before the first one).
     std::vector<Interval> gaps;
-    float prev = kDrillStartZ + 4.0f;
+    float prev = kSlingZ + 4.0f;
     for (const LevelItem& item : plan.items) {
         if (item.z - prev > 4.0f) gaps.push_back({prev + 1.5f, item.z - 1.5f});
-        prev = item.z;
+        prev = LastZ(item);
     }
     if (kEndObstacleZ - prev > 4.0f) gaps.push_back({prev + 1.5f, kEndObstacleZ - 1.5f});
     std::vector<LevelItem> rows;

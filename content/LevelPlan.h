@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a level as plain data: which objects stand where along the tunnel, and how tough they
-// are. Levels get harder from 1 to 6: more obstacles, longer breaks, barrels, skeletons and falling
-// stones. The same level and seed always give the same plan.
+// are. Levels get harder from 1 to 6 (LevelPlan.cpp gives the rule of each). The same level and seed
+// always give the same plan.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +14,10 @@ const char* ItemKindName(ItemKind kind);
 
 struct LevelItem {
     ItemKind kind = ItemKind::Block;
-    float z = 0;         // world z of the object's centre on the drill's path
+    float z = 0;         // world z of the object's centre on the drill's path (a row's or rockfall's first)
     float time = 0;      // break time (obstacles) or stop time (skeleton)
     float delay = 0;     // skeleton: time before its blow
-    int count = 0;       // coin row: coins; barrel: pieces
+    int count = 0;       // coin row: coins; barrel: pieces; falling stones: stones in the rockfall
 };
 
 // How many objects of each kind a level holds, and their break times.
@@ -27,10 +27,11 @@ struct Difficulty {
     int crystals = 0;
     int barrels = 0;
     int skeletons = 0;
-    int fallingStones = 0;
+    // Stones per rockfall; the stones of one rockfall hang kRockfallSpacing apart and come down together.
+    std::vector<int> rockfalls;
     int coinRows = 0;
     float blockTime = 0.6f;
-    float crystalTime = 0.8f;
+    float crystalTime = 1.0f;
     float barrelTime = 0.6f;
     float skeletonStop = 1.0f;
     float endTime = 1.5f;
@@ -41,19 +42,28 @@ Difficulty DifficultyOf(int level);
 
 // Hit points a level costs when every falling stone is dodged (barrels and skeletons always strike once).
 int UnavoidableHits(const Difficulty& d);
+// Falling stones of the level: each hits a drill that runs under it at cruising speed.
+int FallingStones(const Difficulty& d);
 
-// Where the drill hangs on the sling and where the last obstacle stands (about 150 units of travel
-// counting the pull back).
-constexpr float kDrillStartZ = 0.0f;
-constexpr float kCourseStartZ = 24.0f;
-constexpr float kCourseEndZ = 136.0f;
-constexpr float kEndObstacleZ = 146.0f;
-// Falling stones keep this far from the objects before and after them, so the drill is never halted
-// or slowed by something else while a stone drops in front of it.
-constexpr float kStoneClearBefore = 14.0f;
-constexpr float kStoneClearAfter = 8.0f;
+// The sling hangs the drill here; its handle is pulled straight back towards z = 0 (full power).
+constexpr float kSlingZ = 4.0f;
+// Where the level objects stand; the end obstacle is about 150 units of travel away, counting the pull.
+constexpr float kCourseStartZ = 20.0f;
+constexpr float kCourseEndZ = 140.0f;
+constexpr float kEndObstacleZ = 148.0f;
+// After the win the drill drives on at cruising speed; the tunnel runs on for ten minutes of that.
+constexpr float kRunOutLength = 6000.0f;
+// Nothing that halts the drill stands this close before a rockfall's first stone or after its last, so a
+// drill at cruising speed is under the stones when they come down, and one slowed by steering sees them
+// burst on the floor in front of it.
+constexpr float kStoneClearBefore = 10.0f;
+constexpr float kStoneClearAfter = 4.0f;
+constexpr float kRockfallSpacing = 1.2f;
 // The first stone comes after the launch boost has worn off.
-constexpr float kFirstStoneZ = 44.0f;
+constexpr float kFirstStoneZ = 34.0f;
+
+// The z of a rockfall's last stone; the item's z for anything else.
+float LastZ(const LevelItem& item);
 
 struct LevelPlan {
     int level = 1;

@@ -153,12 +153,15 @@ void AddSkeleton(Level& lv, const LevelItem& item, int index) {
     skeleton->timeDelayActtack = item.delay;
 }
 
+// A rockfall: its stones hang one behind the other along the drill's path.
 void AddFallingStone(Level& lv, const LevelItem& item, int index, GameObject* container) {
-    (void)lv;
-    GameObject* go = p::Box("Stone" + std::to_string(index), container->transform(), {0, kStoneY, item.z},
-                            {0.6f, 0.6f, 0.6f}, lv.rock);
-    go->SetLayer(kLayerStone);
-    go->AddComponent<StoneDrop>();
+    for (int i = 0; i < item.count; ++i) {
+        GameObject* go = p::Box("Stone" + std::to_string(index) + "_" + std::to_string(i), container->transform(),
+                                {0, kStoneY, item.z + kRockfallSpacing * static_cast<float>(i)}, {0.6f, 0.6f, 0.6f},
+                                lv.rock);
+        go->SetLayer(kLayerStone);
+        go->AddComponent<StoneDrop>();
+    }
 }
 
 void AddCoinRow(Level& lv, const LevelItem& item, int index) {
@@ -190,7 +193,8 @@ void AddEndObstacle(Level& lv, const LevelItem& item) {
 
 void BuildTunnel(const Level& lv) {
     GameObject* tunnel = GameObject::Create("Tunnel");
-    const float length = kEndObstacleZ + 30.0f;
+    // From behind the sling to far past the end obstacle, where the drill drives on after the win.
+    const float length = kEndObstacleZ + kRunOutLength + 10.0f;
     GameObject* ground = p::Box("Ground", tunnel->transform(), {0, -0.5f, length * 0.5f - 10.0f}, {6.0f, 1.0f, length},
                                 lv.rock);
     ground->SetLayer(kLayerGround);
@@ -205,7 +209,7 @@ void BuildTunnel(const Level& lv) {
 // the rolled pivot carries the body, the drill bit with its swing pivots, and the cabin that turns.
 Vedeva::DiggerController* BuildDrill(const Level& lv) {
     GameObject* root = GameObject::Create("Digger");
-    root->transform()->SetPosition({0, kDrillY, kDrillStartZ});
+    root->transform()->SetPosition({0, kDrillY, kSlingZ});
     root->SetLayer(kLayerDrill);
     auto* controller = root->AddComponent<Vedeva::DiggerController>();
     auto* visual = root->AddComponent<DiggerVisual>();
@@ -271,21 +275,25 @@ Vedeva::DiggerController* BuildDrill(const Level& lv) {
 
 void BuildSling(const Level&) {
     GameObject* sling = GameObject::Create("Sling");
-    sling->transform()->SetPosition({0, kDrillY, kDrillStartZ});
+    sling->transform()->SetPosition({0, kDrillY, kSlingZ});
     GameObject* handle = GameObject::Create("Handle", sling->transform());
     auto* input = sling->AddComponent<InputSling>();
     input->objDrag = handle;
-    // A pull straight back by up to 4 units; power = 1 - (z - minZ) / maxZ.
+    // A pull straight back by up to 4 units. The power, 1 - (z - minZ) / maxZ, divides by maxZ itself, so
+    // the range runs from 0 to the rest position: 0 % at rest (z = maxZ), 100 % at z = 0, and a push
+    // forward stays at 0 %.
     input->minX = -1.0f;
     input->maxX = 1.0f;
-    input->minZ = -4.0f;
-    input->maxZ = 4.0f;
+    input->minZ = 0.0f;
+    input->maxZ = kSlingZ;
+    // The sling takes input once its set-up has waited its second.
+    input->canDrag = false;
 }
 
 // The camera rig follows the drill from behind and above; the camera inside it shakes.
 void BuildCamera(const Level& lv) {
     GameObject* rig = GameObject::Create("CameraRig");
-    rig->transform()->SetPosition({0, kDrillY + 3.0f, kDrillStartZ - 7.0f});
+    rig->transform()->SetPosition({0, kDrillY + 3.0f, kSlingZ - 7.0f});
     GameObject* camObject = GameObject::Create("Main Camera", rig->transform());
     camObject->SetTag("MainCamera");
     camObject->transform()->SetLocalEulerAngles({15, 0, 0});

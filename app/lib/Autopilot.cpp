@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/Obstacle/StoneDrop.h"
@@ -47,16 +48,27 @@ engine::Vector2 ToScreen(const engine::Vector3& world) {
 // Swipe step in pixels per frame: well above the drill's swipe threshold for touches and for the
 // pointer axis that mirrors the first touch.
 constexpr float kSwipeStep = 20.0f;
-// Frames to wait in a new level before touching the sling (the curtain uncovers the level meanwhile).
-constexpr int kSettleFrames = 40;
-constexpr int kPullFrames = 12;
+// Seconds to wait in a new level before touching the sling (the curtain uncovers the level meanwhile),
+// how long the pull takes, how long to watch for the drill to fly after letting go, and the pause
+// before another try.
+constexpr float kSettleSeconds = 1.3f;
+constexpr float kPullSeconds = 0.25f;
+constexpr float kCheckSeconds = 0.2f;
+constexpr float kRetrySeconds = 0.3f;
 
 }  // namespace
 
+void Autopilot::Enter(Phase phase) {
+    mPhase = phase;
+    mPhaseStart = engine::Time::time();
+}
+
+float Autopilot::InPhase() const { return engine::Time::time() - mPhaseStart; }
+
 void Autopilot::NewLevel() {
     gView = View{};
-    mPhase = Phase::Wait;
-    mFramesInPhase = 0;
+    Enter(Phase::Wait);
+    mWait = kSettleSeconds;
     if (mTouching) engine::Input::Inject(engine::InputEvent::TouchEnd(0, mTouchPos));
     mTouching = false;
     mSwipeSign = 1.0f;
@@ -66,7 +78,6 @@ void Autopilot::BeforeFrame() {
     if (mMode == AutopilotMode::Off) return;
     Find();
     if (!gView.found) return;
-    ++mFramesInPhase;
     if (mPhase != Phase::Driving) {
         Launch();
     } else if (mMode == AutopilotMode::Full) {
@@ -79,36 +90,35 @@ void Autopilot::Launch() {
     Vedeva::DiggerController* drill = gView.drill.Get();
     if (sling == nullptr || drill == nullptr || !sling->objDrag) return;
     if (drill->isStartMove) {
-        mPhase = Phase::Driving;
+        Enter(Phase::Driving);
         return;
     }
-    const engine::Vector3 handle = sling->objDrag->transform()->position();
     const engine::Vector3 start = sling->initialPosition;
     const float pullZ = sling->minZ + (1.0f - kPullPower) * sling->maxZ;
     const engine::Vector3 target(start.x, start.y, pullZ);
     switch (mPhase) {
         case Phase::Wait:
-            // The sling is ready once it has the camera and the drill hangs on its handle.
-            if (mFramesInPhase >= kSettleFrames && sling->mainCam && sling->canDrag &&
-                drill->transform()->parent() == sling->objDrag->transform()) {
-                engine::Input::Inject(engine::InputEvent::PointerDown(ToScreen(handle)));
-                mPhase = Phase::Pull;
-                mFramesInPhase = 0;
+            // The drill hangs on the sling's handle once the level is set up.
+            if (InPhase() >= mWait && drill->transform()->parent() == sling->objDrag->transform()) {
+                engine::Input::Inject(engine::InputEvent::PointerDown(ToScreen(sling->objDrag->transform()->position())));
+                Enter(Phase::Pull);
             }
             break;
-        case Phase::Press:
         case Phase::Pull:
             // Aim again every frame: the camera follows the drill as it is pulled back.
             engine::Input::Inject(engine::InputEvent::PointerMove(ToScreen(target)));
-            if (mFramesInPhase >= kPullFrames) {
-                mPhase = Phase::Release;
-                mFramesInPhase = 0;
-            }
+            if (InPhase() >= kPullSeconds) Enter(Phase::Release);
             break;
         case Phase::Release:
             engine::Input::Inject(engine::InputEvent::PointerUp(ToScreen(target)));
-            mPhase = Phase::Driving;
-            mFramesInPhase = 0;
+            Enter(Phase::Check);
+            break;
+        case Phase::Check:
+            // Still hanging on the sling: the press was not taken (too early, say). Try again.
+            if (InPhase() >= kCheckSeconds) {
+                Enter(Phase::Wait);
+                mWait = kRetrySeconds;
+            }
             break;
         case Phase::Driving: break;
     }

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +17,7 @@
 #include "app/lib/Trace.h"
 #include "content/Content.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -50,6 +54,12 @@ int LevelOfScene(const std::string& name) {
     return digits[0] - '0';
 }
 
+std::string Fixed(float v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
 // The data folder must exist (or be creatable) and take a new file; a run never starts without it.
 bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
@@ -63,42 +73,91 @@ bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
         return false;
     }
     const std::filesystem::path probe = folder / ".digger-write-check";
+    bool written = false;
     {
         std::ofstream f(probe, std::ios::out | std::ios::trunc);
-        if (!f || !(f << "ok") || !f.flush()) {
-            error = "cannot write in the data folder '" + folder.string() + "'";
-            return false;
-        }
+        written = f && (f << "ok") && f.flush();
     }
+    // Gone whether or not it could be written (a full disk takes the name but not the text).
     std::filesystem::remove(probe, ec);
+    if (!written) {
+        error = "cannot write in the data folder '" + folder.string() + "'";
+        return false;
+    }
     return true;
 }
 
-// Which popup is showing now: "PopupComplete", "PopupLose" or empty.
-std::string ShowingPopup() {
+std::string StoredText(const std::optional<engine::StoreValue>& v) {
+    if (!v) return "nothing";
+    if (const auto* i = std::get_if<int64_t>(&v->data))
+        return v->kind == engine::StoreKind::Bool ? (*i != 0 ? "true" : "false") : std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v->data)) return Fixed(static_cast<float>(*d), 2);
+    return "'" + std::get<std::string>(v->data) + "'";
+}
+
+// What the save file does not hold of the game's saves, as "LevelCurrent 5 (saved: 3)".
+std::vector<std::string> UnsavedProgress() {
+    std::vector<std::string> out;
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved())
+        out.push_back(c.key + " " + (c.value ? StoredText(c.value) : "deleted") + " (saved: " + StoredText(c.stored) + ")");
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+// Which popup is showing now: "PopupComplete", "PopupLose" or none.
+const char* ShowingPopup() {
     UIGameplay* hud = UIGameplay::Instance.Get();
-    if (hud == nullptr || hud->IsDestroyed()) return {};
+    if (hud == nullptr || hud->IsDestroyed()) return nullptr;
     if (PopupComplete* p = hud->popupComplete.Get(); p != nullptr && p->IsShowing()) return "PopupComplete";
     if (PopupLose* p = hud->popupLose.Get(); p != nullptr && p->IsShowing()) return "PopupLose";
-    return {};
+    return nullptr;
 }
 
 nlohmann::json RoundJson(const RoundReport& r) {
-    return {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
-            {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
-            {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
+    nlohmann::json j = {{"level", r.level},         {"result", r.result},   {"frames", r.frames},
+                        {"seconds", r.seconds},     {"distance", r.distance}, {"coinsCollected", r.coinsCollected},
+                        {"coinsOwned", r.coinsOwned}, {"hitPoints", r.hitPoints}, {"hitPointsMax", r.hitPointsMax}};
+    if (!r.unsaved.empty()) j["unsaved"] = r.unsaved;
+    return j;
 }
 
-std::string Fixed(float v, int digits) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(digits) << v;
-    return s.str();
+// A message holding texts from outside (paths, arguments) as the terminal is given it: escaped.
+std::string Shown(const std::string& message) {
+    return engine::Printable(message, false, 64 * 1024);
 }
 
 }  // namespace
 
-bool PlayGame(const Options& options, RunReport& report, std::string& error) {
-    report = RunReport{};
+struct GameRun::State {
+    Options options;
+    RunReport report;
+    Trace trace;
+    Autopilot pilot{AutopilotMode::Off};
+    int activeHandle = 0;
+    RoundReport round;
+    bool inRound = false;
+    bool roundOver = false;
+    int roundStartFrame = 0;
+    float roundStartTime = 0;
+    int coinsAtStart = 0;
+    int pressDelay = -1;
+    bool allPlayed = false;
+    int frame = 0;
+    bool running = false;
+};
+
+GameRun::GameRun() : mState(std::make_unique<State>()) {}
+GameRun::~GameRun() = default;
+
+bool GameRun::Start(const Options& options, std::string& error) {
+    mState = std::make_unique<State>();
+    State& st = *mState;
+    st.options = options;
 
     // Everything that can fail is checked before the saved progress is touched.
     std::shared_ptr<engine::RecordedInput> script;
@@ -114,11 +173,11 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
             error = "cannot read the input script '" + *options.inputScript + "'";
             return false;
         }
-        if (!parsed.errors.empty()) {
+        if (parsed.errorCount > 0) {
             const engine::InputParseError& first = parsed.errors.front();
             error = "bad input script '" + *options.inputScript + "', line " + std::to_string(first.line) + ": " +
                     first.message;
-            if (parsed.errors.size() > 1) error += " (and " + std::to_string(parsed.errors.size() - 1) + " more)";
+            if (parsed.errorCount > 1) error += " (and " + std::to_string(parsed.errorCount - 1) + " more)";
             return false;
         }
         script = parsed.input;
@@ -126,10 +185,15 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     const std::filesystem::path folder =
         options.dataFolder ? std::filesystem::absolute(*options.dataFolder) : engine::DataFolder::DefaultPath();
     if (!CheckDataFolder(folder, error)) return false;
-    Trace trace;
+    Trace& trace = st.trace;
     if (options.tracePath && !trace.Open(*options.tracePath, error)) return false;
 
     engine::DataFolder::SetPath(folder);
+    if (std::string problem; !engine::SaveGame::Open(problem)) {
+        error = "cannot use the saved progress: " + problem;
+        trace.Close();
+        return false;
+    }
     engine::Random::InitState(static_cast<int>(options.seed));
     engine::Time::SetFixedDeltaTime(0.02f);
     engine::MeshCollider::SetBoundsProvider([](const engine::GameObject& g) { return engine::MeshLocalBounds(g); });
@@ -147,91 +211,102 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
         return std::vector<engine::PointerSample>{p};
     });
 
-    Autopilot pilot(options.EffectiveAutopilot());
-    int activeHandle = 0;
-    RoundReport round;
-    bool inRound = false;
-    bool roundOver = false;
-    int roundStartFrame = 0;
-    float roundStartTime = 0;
-    int coinsAtStart = 0;
-    int pressDelay = -1;
-    bool allPlayed = false;
-
+    st.pilot = Autopilot(options.EffectiveAutopilot());
     engine::SceneManager::LoadScene(content::kStartScene);
-    int frame = 0;
-    for (; frame < options.maxFrames; ++frame) {
-        pilot.BeforeFrame();
-        engine::Engine::Step(options.frameTime);
-        trace.PollHud();
+    st.running = true;
+    return true;
+}
 
-        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+bool GameRun::Step() {
+    State& st = *mState;
+    if (!st.running || st.frame >= st.options.maxFrames) return false;
+    ++st.frame;
+    Trace& trace = st.trace;
+    RoundReport& round = st.round;
+    st.pilot.BeforeFrame();
+    engine::Engine::Step(st.options.frameTime);
+    trace.PollHud();
+    trace.EndFrame();
+
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const int handle = scene != nullptr ? scene->handle() : 0;
+    // A replay loads a scene of the same name: each load has its own handle.
+    if (handle != st.activeHandle) {
+        st.activeHandle = handle;
         const std::string name = scene != nullptr ? scene->name() : std::string();
-        const int handle = scene != nullptr ? scene->handle() : 0;
-        // A replay loads a scene of the same name: each load has its own handle.
-        if (handle != activeHandle) {
-            activeHandle = handle;
-            trace.Scene(name);
-            if (int level = LevelOfScene(name); level != 0) {
-                if (inRound) {
-                    // Left before its end (a scripted press on a popup of an earlier level, say).
-                    trace.Round(RoundJson(round));
-                    report.rounds.push_back(round);
-                }
-                round = RoundReport{};
-                round.level = level;
-                inRound = true;
-                roundOver = false;
-                roundStartFrame = engine::Time::frameCount();
-                roundStartTime = engine::Time::time();
-                coinsAtStart = DataSaveinGame::CurrencyCurrent();
-                trace.ResetDistance();
-                pilot.NewLevel();
-            }
-        }
-        if (inRound) {
-            round.frames = engine::Time::frameCount() - roundStartFrame;
-            round.seconds = engine::Time::time() - roundStartTime;
-            round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
-            round.coinsOwned = GameController::CoinNumber();
-            round.coinsCollected = round.coinsOwned - coinsAtStart;
-            round.hitPoints = StatDigger::HpDiggerCurrent();
-            round.hitPointsMax = StatDigger::hpDiggerMax;
-        }
-        if (inRound && !roundOver) {
-            const std::string popup = ShowingPopup();
-            if (!popup.empty()) {
-                roundOver = true;
-                round.result = popup == "PopupComplete" ? "won" : "lost";
-                trace.Popup(popup);
+        trace.Scene(name);
+        if (int level = LevelOfScene(name); level != 0) {
+            if (st.inRound) {
+                // Left before its end (a scripted press on a popup of an earlier level, say).
                 trace.Round(RoundJson(round));
-                report.rounds.push_back(round);
-                inRound = false;
-                if (static_cast<int>(report.rounds.size()) >= options.rounds) {
-                    allPlayed = true;
-                    break;
-                }
-                // Press the popup's button a moment later, as a person would.
-                pressDelay = 25;
+                st.report.rounds.push_back(round);
             }
-        }
-        if (pressDelay >= 0 && options.EffectiveAutopilot() != AutopilotMode::Off) {
-            if (pressDelay == 0) Autopilot::PressPopupButton();
-            --pressDelay;
+            round = RoundReport{};
+            round.level = level;
+            st.inRound = true;
+            st.roundOver = false;
+            st.roundStartFrame = engine::Time::frameCount();
+            st.roundStartTime = engine::Time::time();
+            st.coinsAtStart = DataSaveinGame::CurrencyCurrent();
+            trace.ResetDistance();
+            st.pilot.NewLevel();
         }
     }
-    if (inRound) {
-        trace.Round(RoundJson(round));
-        report.rounds.push_back(round);
+    if (st.inRound) {
+        round.frames = engine::Time::frameCount() - st.roundStartFrame;
+        round.seconds = engine::Time::time() - st.roundStartTime;
+        round.distance = trace.endRaised() ? trace.distanceAtEnd() : trace.lastDistance();
+        round.coinsOwned = GameController::CoinNumber();
+        round.coinsCollected = round.coinsOwned - st.coinsAtStart;
+        round.hitPoints = StatDigger::HpDiggerCurrent();
+        round.hitPointsMax = StatDigger::hpDiggerMax;
+    }
+    if (st.inRound && !st.roundOver) {
+        if (const char* popup = ShowingPopup()) {
+            st.roundOver = true;
+            round.result = std::string_view(popup) == "PopupComplete" ? "won" : "lost";
+            // Each frame's saves were written when it ended; what is still pending could not be.
+            round.unsaved = UnsavedProgress();
+            trace.Popup(popup);
+            trace.Round(RoundJson(round));
+            st.report.rounds.push_back(round);
+            st.inRound = false;
+            if (static_cast<int>(st.report.rounds.size()) >= st.options.rounds) {
+                st.allPlayed = true;
+                st.running = false;
+                return false;
+            }
+            // Press the popup's button a moment later, as a person would.
+            st.pressDelay = 25;
+        }
+    }
+    if (st.pressDelay >= 0 && st.options.EffectiveAutopilot() != AutopilotMode::Off) {
+        if (st.pressDelay == 0) Autopilot::PressPopupButton();
+        --st.pressDelay;
+    }
+    return st.frame < st.options.maxFrames;
+}
+
+bool GameRun::levelInPlay() const { return mState->inRound && !mState->roundOver && !mState->trace.endRaised(); }
+
+RunReport GameRun::Finish() {
+    State& st = *mState;
+    RunReport& report = st.report;
+    Trace& trace = st.trace;
+    st.running = false;
+    if (st.inRound) {
+        trace.Round(RoundJson(st.round));
+        report.rounds.push_back(st.round);
+        st.inRound = false;
     } else if (!report.rounds.empty()) {
         // Coins still flying to the HUD when the popup showed are counted before the run ends.
         for (int i = 0; i < 300 && CoinFlyManager::instance && CoinFlyManager::instance->coinsInFlight() > 0; ++i)
-            engine::Engine::Step(options.frameTime);
+            engine::Engine::Step(st.options.frameTime);
         RoundReport& last = report.rounds.back();
         last.coinsCollected += GameController::CoinNumber() - last.coinsOwned;
         last.coinsOwned = GameController::CoinNumber();
     }
-    report.frameLimitReached = !allPlayed;
+    report.frameLimitReached = !st.allPlayed;
     report.frames = engine::Time::frameCount();
     report.seconds = engine::Time::time();
     report.distanceEvents = trace.distanceEvents();
@@ -243,7 +318,26 @@ bool PlayGame(const Options& options, RunReport& report, std::string& error) {
     Zedad::ManagerEvent::ClearEvent();
     engine::PlayerPrefs::Flush();
     engine::SaveGame::Flush();
-    trace.Close();
+    report.unsaved = UnsavedProgress();
+    for (const engine::PendingChange& c : engine::SaveGame::Unsaved()) {
+        // The next run starts where the file says.
+        if (c.key == "LevelCurrent") {
+            const auto* stored = c.stored ? std::get_if<int64_t>(&c.stored->data) : nullptr;
+            report.savedLevel = stored != nullptr && *stored >= 1 && *stored <= 6 ? static_cast<int>(*stored) : 1;
+        }
+    }
+    engine::SaveGame::Close();
+    if (!trace.Close()) report.traceError = trace.error();
+    return report;
+}
+
+bool PlayGame(const Options& options, RunReport& report, std::string& error) {
+    report = RunReport{};
+    GameRun run;
+    if (!run.Start(options, error)) return false;
+    while (run.Step()) {
+    }
+    report = run.Finish();
     return true;
 }
 
@@ -267,16 +361,18 @@ void PrintReport(const RunReport& report, std::ostream& out) {
         out << "    distance    " << Fixed(r.distance, 2) << " m\n";
         out << "    coins       " << r.coinsCollected << " collected, " << r.coinsOwned << " owned\n";
         out << "    hit points  " << r.hitPoints << "/" << r.hitPointsMax << "\n";
+        if (!r.unsaved.empty()) out << "    not saved   " << Joined(r.unsaved) << "\n";
     }
     out << "  frames        " << report.frames << " (" << Fixed(report.seconds, 2) << " s of game time)"
         << (report.frameLimitReached ? ", frame limit reached" : "") << "\n";
+    if (!report.unsaved.empty()) out << "  not saved     " << Joined(report.unsaved) << "\n";
     out << "  next level    " << report.savedLevel << "\n";
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedOptions parsed = ParseOptions(args);
     if (!parsed.ok()) {
-        err << "digger: " << parsed.error << "\n\n" << UsageText();
+        err << "digger: " << Shown(parsed.error) << "\n\n" << UsageText();
         return 2;
     }
     if (parsed.options.help) {
@@ -286,18 +382,27 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The game's own log lines stay quiet; its warnings and errors go to standard error.
     engine::Debug::SetSink([&err](engine::LogType type, const std::string& text) {
         if (type == engine::LogType::Log) return;
-        err << (type == engine::LogType::Warning ? "warning: " : "error: ") << text << "\n";
+        err << (type == engine::LogType::Warning ? "warning: " : "error: ") << engine::PrintableLine(text) << "\n";
     });
     RunReport report;
     std::string error;
     const bool ok = PlayGame(parsed.options, report, error);
     engine::Debug::SetSink({});
     if (!ok) {
-        err << "digger: " << error << "\n";
+        err << "digger: " << Shown(error) << "\n";
         return 1;
     }
     PrintReport(report, out);
-    return 0;
+    int code = 0;
+    if (!report.unsaved.empty()) {
+        err << "digger: the progress of this run could not be saved: " << Joined(report.unsaved) << "\n";
+        code = 1;
+    }
+    if (!report.traceError.empty()) {
+        err << "digger: " << Shown(report.traceError) << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace digger

@@ -1,6 +1,8 @@
 #include "app/lib/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -45,7 +47,17 @@ const char* Trace::CommandName(int cmd) {
 
 void Trace::State::Write(nlohmann::json j) {
     if (!writing) return;
+    errno = 0;
     file << j.dump() << '\n';
+    Check();
+}
+
+void Trace::State::Check() {
+    if (!writing || file) return;
+    const int err = errno;
+    error = "cannot write the trace file '" + path + "'" +
+            (err != 0 ? ": " + std::error_code(err, std::generic_category()).message() : std::string());
+    writing = false;
 }
 
 bool Trace::Open(const std::string& path, std::string& error) {
@@ -55,6 +67,7 @@ bool Trace::Open(const std::string& path, std::string& error) {
         error = "cannot write the trace file '" + path + "'";
         return false;
     }
+    mState->path = path;
     mState->writing = true;
     return true;
 }
@@ -127,12 +140,25 @@ void Trace::PollHud() {
     }
 }
 
-void Trace::Close() {
+void Trace::EndFrame() {
+    if (!mState->writing) return;
+    errno = 0;
+    mState->file.flush();
+    mState->Check();
+}
+
+bool Trace::Close() {
     if (mState->writing) {
+        errno = 0;
         mState->file.flush();
-        mState->file.close();
+        mState->Check();
+        if (mState->writing) {
+            mState->file.close();
+            mState->Check();
+        }
         mState->writing = false;
     }
+    return mState->error.empty();
 }
 
 }  // namespace digger

@@ -36,20 +36,29 @@ public:
         mState->distanceAtEnd = 0;
         mState->endRaised = false;
     }
-    void Close();
+    // Hands the frame's lines to the file, so a run that is cut short keeps every finished frame.
+    void EndFrame();
+    // Closes the file; false when some of the trace could not be written (see error()).
+    bool Close();
+    // Why writing the trace failed; empty while it has not.
+    const std::string& error() const { return mState->error; }
 
     static const char* CommandName(int cmd);
 
 private:
     struct State {
         std::ofstream file;
+        std::string path;
         bool writing = false;
+        std::string error;
         float lastDistance = 0;
         int distanceEvents = 0;
         float distanceAtEnd = 0;
         bool endRaised = false;
         std::vector<std::pair<std::string, std::string>> hud;  // field, last text
         void Write(nlohmann::json j);
+        // Stops writing with the reason when the file has failed.
+        void Check();
     };
     std::shared_ptr<State> mState = std::make_shared<State>();
 };

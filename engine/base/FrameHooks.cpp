@@ -1,6 +1,7 @@
 #include "engine/base/FrameHooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -17,7 +18,11 @@ std::vector<HookEntry>& Hooks() {
     return *hooks;
 }
 int gNextHookId = 1;
+std::atomic<bool> gFrameRunning{false};  // read by stores from any thread
 }  // namespace
+
+bool FrameRunning() { return gFrameRunning; }
+void SetFrameRunning(bool running) { gFrameRunning = running; }
 
 int AddFrameHook(FrameHookPoint point, FrameHook hook, int order) {
     auto& hooks = Hooks();

@@ -12,6 +12,7 @@ enum class FrameHookPoint {
     AsyncPoll,    // phase 6, before routines resume: deliver finished async work (web requests, loads)
     Tweens,       // phase 7: the tween pass
     EndOfFrame,   // phase 9, after end-of-frame routines and before destroys take effect
+    AfterFrame,   // the frame is over (destroys done): the stores write what changed in it
 };
 
 using FrameHook = std::function<void(float dt)>;
@@ -21,6 +22,10 @@ int AddFrameHook(FrameHookPoint point, FrameHook hook, int order = 0);
 void RemoveFrameHook(int id);
 // Runs every hook of a point (used by the frame loop).
 void RunFrameHooks(FrameHookPoint point, float dt);
+
+// True while the frame loop steps a frame (set by the loop).
+bool FrameRunning();
+void SetFrameRunning(bool running);
 
 // Reset hooks clear a module's process-wide state; the engine's reset (used between tests) runs them
 // after every object is gone. A hook may be added from any thread.

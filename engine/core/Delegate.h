@@ -1,7 +1,7 @@
 #pragma once
 // Comparable callbacks. Two delegates are equal when they are the same delegate object (copies share
-// it) or when both are bound to the same receiver and member function, so code can add and remove
-// callbacks by identity. A delegate bound to a receiver keeps the receiver's memory alive (a destroyed
+// it), when both are bound to the same receiver and member function, or when both call the same free
+// function, so code can add and remove callbacks by identity. A delegate bound to a receiver keeps the receiver's memory alive (a destroyed
 // component's handler may still run; it must only touch its own fields or check its handles).
 #include <cstring>
 #include <functional>
@@ -23,6 +23,10 @@ public:
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
                                                 std::is_invocable_r_v<R, F&, A...>>>
     Delegate(F f) : mImpl(std::make_shared<Impl>()) {
+        if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) {
+            mImpl->SetMethodKey(f);
+            mImpl->freeFunction = true;
+        }
         mImpl->fn = std::move(f);
     }
 
@@ -66,7 +70,7 @@ public:
     friend bool operator==(const Delegate& a, const Delegate& b) {
         if (a.mImpl == b.mImpl) return true;
         if (!a.mImpl || !b.mImpl) return false;
-        if (!a.mImpl->hasKey || !b.mImpl->hasKey) return false;
+        if (!a.mImpl->hasKey || !b.mImpl->hasKey || a.mImpl->freeFunction != b.mImpl->freeFunction) return false;
         return a.mImpl->receiver == b.mImpl->receiver && a.mImpl->methodKeySize == b.mImpl->methodKeySize &&
                std::memcmp(a.mImpl->methodKey, b.mImpl->methodKey, a.mImpl->methodKeySize) == 0;
     }
@@ -80,6 +84,8 @@ private:
         unsigned char methodKey[32] = {};
         size_t methodKeySize = 0;
         bool hasKey = false;
+        // The key is a free function's address rather than a member function's.
+        bool freeFunction = false;
 
         template <class M>
         void SetMethodKey(M method) {

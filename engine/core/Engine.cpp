@@ -46,6 +46,7 @@ bool Engine::InFrame() { return gInFrame; }
 
 void Engine::Step(float dt) {
     gInFrame = true;
+    SetFrameRunning(true);
     Time::BeginFrame(dt);
 
     // 1. Scene change.
@@ -86,10 +87,14 @@ void Engine::Step(float dt) {
     ObjectRegistry::Get().RunQueuedDestroys(Time::timeAsDouble(), false);
     FrameLoop::Compact();
     gInFrame = false;
+    SetFrameRunning(false);
+    // What the frame changed in the stores is written once, now that it is over.
+    RunHooksGuarded(FrameHookPoint::AfterFrame, Time::deltaTime(), "After frame");
 }
 
 void Engine::Reset() {
     gInFrame = false;
+    SetFrameRunning(false);
     detail::ResetRoutines();
     auto& registry = ObjectRegistry::Get();
     // Destroy every root object (scene, kept and template), then every remaining object.

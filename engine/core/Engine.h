@@ -9,7 +9,8 @@
 //   6. async completions, routines waiting for a frame, seconds or a condition, then delayed calls;
 //   7. the tween pass;
 //   8. late-update callbacks;
-//   9. end-of-frame routines, then the destroys requested during the frame (disable, then destroy).
+//   9. end-of-frame routines, then the destroys requested during the frame (disable, then destroy);
+// then the after-frame hooks: the save store writes the frame's changes as one transaction.
 // Within a phase components run in creation order. A callback that throws is logged with its component
 // and phase and the frame goes on.
 #include <cstdint>

@@ -54,6 +54,8 @@ void Object::Register(std::shared_ptr<Object> obj) { ObjectRegistry::Get().Add(s
 
 const std::vector<Object*>& Object::AllObjects() { return ObjectRegistry::Get().Ordered(); }
 
+int Object::InstancesMade() { return gNextInstanceId - 1; }
+
 void Object::Destroy(Object* obj, float delay) {
     if (obj == nullptr || obj->mDestroyed) return;
     if (dynamic_cast<Transform*>(obj) != nullptr) {

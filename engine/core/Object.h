@@ -61,6 +61,8 @@ public:
 
     // Every live object registered with the engine, in creation order (for lookups).
     static const std::vector<Object*>& AllObjects();
+    // How many objects have been made since the process began (a frame that made none grew no pool).
+    static int InstancesMade();
 
 protected:
     Object();

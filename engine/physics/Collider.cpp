@@ -14,12 +14,6 @@ namespace engine {
 namespace {
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-bool ValidLength(float v, const char* what) {
-    if (std::isfinite(v) && v >= 0.0f) return true;
-    Debug::LogError(std::string(what) + " must be a finite value of 0 or more");
-    return false;
-}
-
 MeshCollider::BoundsProvider& Provider() {
     static MeshCollider::BoundsProvider provider;
     return provider;
@@ -62,7 +56,7 @@ physics_detail::WorldShape BoxCollider::WorldShape() const {
 }
 
 void SphereCollider::SetRadius(float r) {
-    if (ValidLength(r, "SphereCollider.radius")) mRadius = r;
+    if (physics_detail::ValidLength(r, "SphereCollider.radius")) mRadius = r;
 }
 
 physics_detail::WorldShape SphereCollider::WorldShape() const {
@@ -73,11 +67,11 @@ physics_detail::WorldShape SphereCollider::WorldShape() const {
 }
 
 void CapsuleCollider::SetRadius(float r) {
-    if (ValidLength(r, "CapsuleCollider.radius")) mRadius = r;
+    if (physics_detail::ValidLength(r, "CapsuleCollider.radius")) mRadius = r;
 }
 
 void CapsuleCollider::SetHeight(float h) {
-    if (ValidLength(h, "CapsuleCollider.height")) mHeight = h;
+    if (physics_detail::ValidLength(h, "CapsuleCollider.height")) mHeight = h;
 }
 
 void CapsuleCollider::SetDirection(int axis) {
@@ -90,6 +84,12 @@ void CapsuleCollider::SetDirection(int axis) {
 
 namespace physics_detail {
 // An upright-along-`axis` capsule of a transform.
+bool ValidLength(float v, const char* what) {
+    if (std::isfinite(v) && v >= 0.0f) return true;
+    Debug::LogError(std::string(what) + " must be a finite value of 0 or more");
+    return false;
+}
+
 WorldShape CapsuleOf(const Transform* t, const Vector3& center, float radius, float height, int axis) {
     Vector3 s = t->lossyScale();
     float radial = axis == 0 ? MaxAbs(s.y, s.z) : axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y);

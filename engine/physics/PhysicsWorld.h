@@ -60,6 +60,8 @@ private:
 bool IsLive(const Collider* c);
 // The live rigid body carrying a collider, or null.
 Rigidbody* BodyOf(const Collider* c);
+// True for a finite length of 0 or more; otherwise logs "<what> must be a finite value of 0 or more".
+bool ValidLength(float v, const char* what);
 // A capsule along local `axis` (0..2) of a transform, scaled by its lossy scale.
 WorldShape CapsuleOf(const Transform* t, const Vector3& center, float radius, float height, int axis);
 

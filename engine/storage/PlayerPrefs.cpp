@@ -21,7 +21,18 @@ SqliteStore& Store() {
     return *store;
 }
 
+thread_local int tScopeDepth = 0;
+thread_local bool tScopeWantsSave = false;
+
 }  // namespace
+
+PlayerPrefs::SaveScope::SaveScope() { ++tScopeDepth; }
+
+PlayerPrefs::SaveScope::~SaveScope() {
+    if (--tScopeDepth > 0 || !tScopeWantsSave) return;
+    tScopeWantsSave = false;
+    Store().Commit();
+}
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().Set(key, StoreValue{StoreKind::String, std::string(value)});
@@ -66,7 +77,13 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().Has(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().Erase(key); }
 void PlayerPrefs::DeleteAll() { Store().Clear(); }
-bool PlayerPrefs::Save() { return Store().Commit(); }
+bool PlayerPrefs::Save() {
+    if (tScopeDepth > 0) {
+        tScopeWantsSave = true;
+        return !Store().Failing();
+    }
+    return Store().Commit();
+}
 bool PlayerPrefs::Flush() { return Store().Commit(); }
 void PlayerPrefs::ResetForTests() { Store().Reset(); }
 

@@ -1,8 +1,11 @@
 #include "engine/text/DateTime.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -233,10 +236,10 @@ bool FormatCustom(const DateTime& dt, std::string_view f, std::string& out) {
                 if (dt.Kind() == DateTimeKind::Utc)
                     out += "Z";
                 else if (dt.Kind() == DateTimeKind::Local)
-                    out += OffsetText(Clock::LocalOffset(), 3);
+                    out += OffsetText(Clock::UtcOffset(dt), 3);
                 break;
             case 'z':
-                out += OffsetText(dt.Kind() == DateTimeKind::Utc ? TimeSpan() : Clock::LocalOffset(),
+                out += OffsetText(dt.Kind() == DateTimeKind::Utc ? TimeSpan() : Clock::UtcOffset(dt),
                                   static_cast<int>(std::min<size_t>(n, 3)));
                 break;
             case 'g':
@@ -287,11 +290,16 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads between minDigits and maxDigits digits.
+// Reads between minDigits and maxDigits digits. A pattern field may ask for any number of digits; the
+// value stops growing past every valid field value, so it never overflows (and then fails the range
+// checks) while leading zeros still read as they should.
 bool ReadNumber(std::string_view t, size_t& p, size_t minDigits, size_t maxDigits, int& out) {
     size_t start = p;
     int v = 0;
-    while (p < t.size() && p - start < maxDigits && IsDigit(t[p])) v = v * 10 + (t[p++] - '0');
+    while (p < t.size() && p - start < maxDigits && IsDigit(t[p])) {
+        const int digit = t[p++] - '0';
+        v = v > 99999999 ? v : v * 10 + digit;
+    }
     if (p - start < minDigits) {
         p = start;
         return false;
@@ -483,7 +491,7 @@ bool Finish(const ParseState& in, DateTime& out) {
     if (st.hasOffset) {
         int64_t utc = ticks - st.offsetMinutes * TimeSpan::TicksPerMinute;
         if (utc < 0 || utc > DateTime::MaxTicks) return false;
-        int64_t local = utc + Clock::LocalOffset().Ticks();
+        int64_t local = utc + Clock::UtcOffset(DateTime(utc, DateTimeKind::Utc)).Ticks();
         if (local < 0 || local > DateTime::MaxTicks) return false;
         result = DateTime(local, DateTimeKind::Local);
     }
@@ -497,12 +505,36 @@ struct ClockState {
     std::mutex mutex;
     std::function<DateTime()> utcNow;
     std::function<int64_t()> boot;
-    TimeSpan localOffset;
+    std::optional<TimeSpan> localOffset;  // none: the system's zone
 };
 
 ClockState& Clocks() {
     static ClockState state;
     return state;
+}
+
+// Offset in seconds of the system's zone (TZ, else /etc/localtime) at a UTC instant; 0 where the C
+// library cannot tell.
+int64_t SystemOffsetSeconds(int64_t utcTicks) {
+    static std::once_flag zoneRead;
+    std::call_once(zoneRead, [] { tzset(); });
+    int64_t seconds = (utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
+    if ((utcTicks - DateTime::UnixEpochTicks) % TimeSpan::TicksPerSecond < 0) --seconds;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr) return 0;
+    return parts.tm_gmtoff;
+}
+
+// The system zone's offset for a local clock reading. A reading inside a skipped hour takes the offset
+// in force before the skip; a repeated hour reads as its second (standard-time) occurrence.
+int64_t SystemOffsetSecondsOfLocal(int64_t localTicks) {
+    const int64_t first = SystemOffsetSeconds(localTicks);
+    const int64_t second = SystemOffsetSeconds(localTicks - first * TimeSpan::TicksPerSecond);
+    if (first == second) return first;
+    const int64_t third = SystemOffsetSeconds(localTicks - second * TimeSpan::TicksPerSecond);
+    if (third == second) return second;
+    return std::min(first, second);
 }
 
 }  // namespace
@@ -853,13 +885,13 @@ DateTime DateTime::AddYears(int years) const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (mKind == DateTimeKind::Utc) return *this;
-    int64_t t = mTicks - Clock::LocalOffset().Ticks();
+    int64_t t = mTicks - Clock::UtcOffset(*this).Ticks();
     return DateTime(std::clamp<int64_t>(t, 0, MaxTicks), DateTimeKind::Utc, 0);
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (mKind == DateTimeKind::Local) return *this;
-    int64_t t = mTicks + Clock::LocalOffset().Ticks();
+    int64_t t = mTicks + Clock::UtcOffset(DateTime(mTicks, DateTimeKind::Utc, 0)).Ticks();
     return DateTime(std::clamp<int64_t>(t, 0, MaxTicks), DateTimeKind::Local, 0);
 }
 
@@ -901,8 +933,8 @@ std::string DateTime::ToString(std::string_view format) const {
             Debug::LogError("DateTime: \"" + std::string(format) + "\" is not a valid date format");
             return ToString();
         }
-        if ((format[0] == 'r' || format[0] == 'R' || format[0] == 'U') && mKind != DateTimeKind::Utc)
-            value = ToUniversalTime();
+        // "U" shows the universal time; "r" prints the clock reading as it stands, as the class library does.
+        if (format[0] == 'U' && mKind != DateTimeKind::Utc) value = ToUniversalTime();
         format = pattern;
     }
     std::string out;
@@ -1002,8 +1034,22 @@ int64_t Clock::BootMilliseconds() {
 }
 
 TimeSpan Clock::LocalOffset() {
+    return UtcOffset(UtcNow());
+}
+
+TimeSpan Clock::UtcOffset(DateTime value) {
+    {
+        std::lock_guard<std::mutex> lock(Clocks().mutex);
+        if (Clocks().localOffset) return *Clocks().localOffset;
+    }
+    const int64_t seconds = value.Kind() == DateTimeKind::Utc ? SystemOffsetSeconds(value.Ticks())
+                                                              : SystemOffsetSecondsOfLocal(value.Ticks());
+    return TimeSpan(seconds * TimeSpan::TicksPerSecond);
+}
+
+void Clock::UseSystemTimeZone() {
     std::lock_guard<std::mutex> lock(Clocks().mutex);
-    return Clocks().localOffset;
+    Clocks().localOffset.reset();
 }
 
 void Clock::SetUtcNowOverride(std::function<DateTime()> now) {
@@ -1030,9 +1076,12 @@ struct FakeClock::State {
     std::mutex mutex;
     DateTime utc;
     int64_t boot = 0;
+    bool zoneSet = false;
+    std::optional<std::string> savedTz;  // TZ before SetTimeZone, none when it was unset
 };
 
 FakeClock::FakeClock(DateTime utcNow, int64_t bootMilliseconds) : mState(std::make_shared<State>()) {
+    Clock::SetLocalOffset(TimeSpan());
     mState->utc = DateTime::SpecifyKind(utcNow, DateTimeKind::Utc);
     mState->boot = bootMilliseconds;
     std::shared_ptr<State> s = mState;
@@ -1049,7 +1098,24 @@ FakeClock::FakeClock(DateTime utcNow, int64_t bootMilliseconds) : mState(std::ma
 FakeClock::~FakeClock() {
     Clock::SetUtcNowOverride({});
     Clock::SetBootMillisecondsOverride({});
-    Clock::SetLocalOffset(TimeSpan());
+    if (mState->zoneSet) {
+        if (mState->savedTz)
+            ::setenv("TZ", mState->savedTz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        tzset();
+    }
+    Clock::UseSystemTimeZone();
+}
+
+void FakeClock::SetTimeZone(const std::string& posixTz) {
+    if (!mState->zoneSet) {
+        mState->zoneSet = true;
+        if (const char* tz = std::getenv("TZ")) mState->savedTz = tz;
+    }
+    ::setenv("TZ", posixTz.c_str(), 1);
+    tzset();
+    Clock::UseSystemTimeZone();
 }
 
 void FakeClock::SetUtcNow(DateTime utcNow) {

@@ -2,8 +2,9 @@
 // Civil date-time and time span in 100 ns ticks, with the invariant English texts of the class library
 // the game code was written against, exact-pattern parsing and injectable clocks.
 //
-// Time zone: local time is UTC plus Clock::LocalOffset(), which is zero unless a test or the program sets
-// it. Unspecified values count as local when converted to UTC and as UTC when converted to local.
+// Time zone: local time follows the system's zone (TZ, else /etc/localtime), daylight saving included,
+// unless a fixed offset is set (Clock::SetLocalOffset). Unspecified values count as local when converted
+// to UTC and as UTC when converted to local.
 // Arithmetic beyond the representable range throws std::out_of_range (dates) or std::overflow_error
 // (time spans); texts that do not parse give false (Try*) or engine::FormatException.
 #include <compare>
@@ -185,15 +186,22 @@ public:
     static DateTime Now();
     // Milliseconds of a monotonic clock that starts at boot.
     static int64_t BootMilliseconds();
+    // The local zone's offset from UTC now.
     static TimeSpan LocalOffset();
+    // The local zone's offset from UTC at the instant `value` names: a UTC value as it is, a local or
+    // unspecified one as a local clock reading.
+    static TimeSpan UtcOffset(DateTime value);
 
     static void SetUtcNowOverride(std::function<DateTime()> now);
     static void SetBootMillisecondsOverride(std::function<int64_t()> boot);
+    // A fixed local offset in place of the system's zone.
     static void SetLocalOffset(TimeSpan offset);
+    static void UseSystemTimeZone();
 };
 
-// A settable clock for tests: installs itself as the UTC clock and the boot clock while it lives and
-// restores the system clocks (and a zero local offset) when it ends.
+// A settable clock for tests: installs itself as the UTC clock and the boot clock, with local time equal
+// to UTC unless a zone or an offset is set, while it lives; restores the system clocks, zone and TZ when
+// it ends.
 class FakeClock {
 public:
     explicit FakeClock(DateTime utcNow = DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc),
@@ -207,6 +215,8 @@ public:
     // Moves both clocks forward.
     void Advance(TimeSpan span);
     void SetLocalOffset(TimeSpan offset) { Clock::SetLocalOffset(offset); }
+    // Sets TZ (a zone name or a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3") and follows it.
+    void SetTimeZone(const std::string& posixTz);
     DateTime UtcNow() const;
     int64_t BootMilliseconds() const;
 

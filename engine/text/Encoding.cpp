@@ -2,44 +2,6 @@
 
 namespace engine {
 
-bool NextCodePoint(std::string_view s, size_t& pos, char32_t& out) {
-    if (pos >= s.size()) return false;
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        out = b0;
-        ++pos;
-        return true;
-    }
-    size_t len;
-    char32_t cp, min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return false;
-    }
-    if (s.size() - pos < len) return false;
-    for (size_t i = 1; i < len; ++i) {
-        unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out = cp;
-    pos += len;
-    return true;
-}
-
 bool IsValidUtf8(std::string_view text) {
     size_t pos = 0;
     char32_t cp;

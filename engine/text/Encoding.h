@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Utf8.h"  // NextCodePoint
+
 namespace engine {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequences.
 bool IsValidUtf8(std::string_view text);
-// Decodes one code point at `pos` and moves past it; false (pos unchanged) on a bad sequence.
-bool NextCodePoint(std::string_view text, size_t& pos, char32_t& out);
 bool DecodeUtf8(std::string_view text, std::u32string& out);
 // Surrogates and values above U+10FFFF are written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);

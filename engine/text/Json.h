@@ -5,10 +5,15 @@
 //     ENGINE_JSON_FIELDS(Score, best, name, laps)
 //
 // ToJson writes the fields in that order, compact, floats in their shortest round-trip form (NaN and
-// infinities as the strings "NaN", "Infinity", "-Infinity"). FromJsonOverwrite reads members by name into
-// an existing record: unknown members are ignored, missing or null members keep their value, a member
-// of the wrong type keeps its value and logs a warning. Text that is not a JSON object is reported by
-// the return value and a logged error naming the record type; nothing is thrown.
+// infinities as the strings "NaN", "Infinity", "-Infinity"). Texts are written byte for byte, so a text
+// that is not valid UTF-8 cannot be written: ToJson then logs an error naming the record type and gives
+// the empty text (never a changed text). FromJsonOverwrite reads members by name into an existing record:
+// unknown members are ignored, missing or null members keep their value, a member of the wrong type
+// keeps its value and logs a warning. Every finite float reads back bit for bit. Text that is not a JSON
+// object is reported by the return value and a logged error naming the record type; nothing is thrown.
+//
+// Nesting of arrays and objects is bounded by kMaxJsonDepth both ways: the reader refuses deeper text,
+// the writer deeper values (as above: an error and the empty text).
 //
 // Field types: bool, integers, enums (as numbers), float, double, std::string, JsonValue, records and
 // std::vector of any of these.
@@ -26,20 +31,28 @@ namespace engine {
 
 using JsonValue = nlohmann::ordered_json;
 
-// Parses a document; on bad text logs an error naming `what` and returns false.
+// The deepest nesting of arrays and objects the reader takes and the writer writes.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses a document; false on bad text or nesting deeper than kMaxJsonDepth, with the reason in `error`.
+bool ParseJson(std::string_view text, JsonValue& out, std::string& error);
+// As ParseJson, the reason logged as an error naming `what`.
 bool TryParseJson(std::string_view text, JsonValue& out, std::string_view what = "JSON");
-// Compact text; invalid UTF-8 in strings is replaced by U+FFFD.
+// Compact text; a value nested deeper than kMaxJsonDepth or holding a text that is not valid UTF-8 logs
+// an error and gives the empty text.
 std::string DumpJson(const JsonValue& value);
 
 namespace json_detail {
 
-void WriteString(std::string& out, std::string_view s);
+// False (logged) when `s` is not valid UTF-8.
+bool WriteString(std::string& out, std::string_view s);
 void WriteNumber(std::string& out, double v);
 void WriteNumber(std::string& out, float v);
 void WriteInteger(std::string& out, int64_t v);
 void WriteUnsigned(std::string& out, uint64_t v);
 void MemberTypeWarning(std::string_view type, std::string_view member, std::string_view expected);
 void ParseError(std::string_view type, std::string_view message);
+void WriteError(std::string_view type);
 
 struct AnyField {
     template <class T>
@@ -58,12 +71,13 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// False when a text or a JSON value in `v` cannot be written; `out` is then incomplete.
 template <class T>
-void Write(std::string& out, const T& v) {
+[[nodiscard]] bool Write(std::string& out, const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
         out += v ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-        Write(out, static_cast<std::underlying_type_t<T>>(v));
+        return Write(out, static_cast<std::underlying_type_t<T>>(v));
     } else if constexpr (std::is_integral_v<T>) {
         if constexpr (std::is_signed_v<T>)
             WriteInteger(out, static_cast<int64_t>(v));
@@ -75,32 +89,38 @@ void Write(std::string& out, const T& v) {
         else
             WriteNumber(out, static_cast<double>(v));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        WriteString(out, std::string_view(v));
+        return WriteString(out, std::string_view(v));
     } else if constexpr (std::is_same_v<T, JsonValue>) {
-        out += DumpJson(v);
+        const std::string text = DumpJson(v);
+        if (text.empty()) return false;
+        out += text;
     } else if constexpr (IsVector<T>::value) {
         out.push_back('[');
         bool first = true;
         for (const auto& e : v) {
             if (!first) out.push_back(',');
             first = false;
-            Write(out, e);
+            if (!Write(out, e)) return false;
         }
         out.push_back(']');
     } else if constexpr (Record<T>) {
         out.push_back('{');
         bool first = true;
+        bool ok = true;
         EngineJsonVisit(v, [&](const char* name, const auto& field) {
+            if (!ok) return;
             if (!first) out.push_back(',');
             first = false;
-            WriteString(out, name);
+            ok = WriteString(out, name);
             out.push_back(':');
-            Write(out, field);
+            ok = ok && Write(out, field);
         });
+        if (!ok) return false;
         out.push_back('}');
     } else {
         static_assert(sizeof(T) == 0, "type cannot be written as JSON");
     }
+    return true;
 }
 
 // Reads `j` into `v`; false (v unchanged) when the JSON type does not fit. Records are overwritten
@@ -182,8 +202,13 @@ bool Read(const JsonValue& j, T& v, std::string_view owner) {
             return false;
         }
         if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-                return false;
+            // The shortest text of the largest float parses a little above it, yet rounds to it: only
+            // from half a step above it (2^128 - 2^103) would a float round to infinity.
+            constexpr double kMax = std::numeric_limits<float>::max();
+            if (std::isfinite(d) && std::fabs(d) > kMax) {
+                if (std::fabs(d) >= kMax + 0x1p103) return false;
+                d = std::copysign(kMax, d);
+            }
         }
         v = static_cast<T>(d);
         return true;
@@ -220,13 +245,19 @@ bool Read(const JsonValue& j, T& v, std::string_view owner) {
 template <json_detail::Record T>
 std::string ToJson(const T& value) {
     std::string out;
-    json_detail::Write(out, value);
+    if (!json_detail::Write(out, value)) {
+        json_detail::WriteError(EngineJsonTypeName(static_cast<const T*>(nullptr)));
+        return {};
+    }
     return out;
 }
 
+// Null when the record cannot be written (see ToJson).
 template <json_detail::Record T>
 JsonValue ToJsonValue(const T& value) {
-    return JsonValue::parse(ToJson(value));
+    const std::string text = ToJson(value);
+    if (text.empty()) return {};
+    return JsonValue::parse(text);
 }
 
 template <json_detail::Record T>

@@ -46,7 +46,7 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
     if (wired) WireScrollbars(false);
     mHorizontalScrollbar = s;
     if (wired) WireScrollbars(true);
-    UpdateScrollbars();
+    UpdateScrollbars(false);
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
@@ -54,7 +54,7 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
     if (wired) WireScrollbars(false);
     mVerticalScrollbar = s;
     if (wired) WireScrollbars(true);
-    UpdateScrollbars();
+    UpdateScrollbars(false);
 }
 
 void ScrollRect::UpdateBounds() const {
@@ -261,7 +261,7 @@ void ScrollRect::LateUpdate() {
     Vector2 pos = content->anchoredPosition();
     if (!(mViewBounds == mPrevViewBounds) || !(mContentBounds == mPrevContentBounds) || pos.x != mPrevPosition.x ||
         pos.y != mPrevPosition.y) {
-        UpdateScrollbars();
+        UpdateScrollbars(true);
         mOnValueChanged.Invoke(normalizedPosition());
         UpdatePrevData();
     }
@@ -273,14 +273,30 @@ void ScrollRect::UpdatePrevData() {
     mPrevContentBounds = mContentBounds;
 }
 
-void ScrollRect::UpdateScrollbars() {
+void ScrollRect::OnBar(float v, int axis) {
+    if (axis == mSyncAxis && v == mSyncValue) return;
+    SetNormalizedPositionAxis(v, axis);
+}
+
+void ScrollRect::UpdateScrollbars(bool notify) {
     if (mContent.Get() == nullptr || viewRect() == nullptr) return;
     UpdateBounds();
     auto sync = [&](Scrollbar* bar, int axis) {
         if (bar == nullptr) return;
         float contentSize = mContentBounds.size()[axis];
         bar->SetSize(contentSize > 0.0f ? Maths::Clamp01(mViewBounds.size()[axis] / contentSize) : 1.0f);
+        const float before = bar->value();
         bar->SetValueWithoutNotify(GetNormalizedPosition(axis));
+        const float now = bar->value();
+        // The read-back of a value the bar itself set differs only by rounding: not a new report.
+        if (!notify || Maths::Approximately(before, now)) return;
+        const int outerAxis = mSyncAxis;
+        const float outerValue = mSyncValue;
+        mSyncAxis = axis;
+        mSyncValue = now;
+        bar->onValueChanged().Invoke(now);
+        mSyncAxis = outerAxis;
+        mSyncValue = outerValue;
     };
     sync(mHorizontalScrollbar.Get(), 0);
     sync(mVerticalScrollbar.Get(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // A scroll view: content moved inside a viewport by dragging, scrolling, inertia and scrollbars, with
-// a normalised position in [0, 1] per axis (0 = left / bottom).
+// a normalised position in [0, 1] per axis (0 = left / bottom). When the content moves, its scrollbars
+// take the new position and report it through their own value-changed events.
 #include "engine/core/Ref.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/math/Vector2.h"
@@ -86,10 +87,12 @@ private:
     void SetContentAnchoredPosition(Vector2 position);
     float GetNormalizedPosition(int axis) const;
     void SetNormalizedPositionAxis(float value, int axis);
-    void UpdateScrollbars();
+    // With `notify` the bars report a changed value to their listeners, as when the content moves.
+    void UpdateScrollbars(bool notify);
     void UpdatePrevData();
-    void OnHorizontalBar(float v) { SetNormalizedPositionAxis(v, 0); }
-    void OnVerticalBar(float v) { SetNormalizedPositionAxis(v, 1); }
+    void OnHorizontalBar(float v) { OnBar(v, 0); }
+    void OnVerticalBar(float v) { OnBar(v, 1); }
+    void OnBar(float v, int axis);
     void WireScrollbars(bool on);
     static float RubberDelta(float overStretching, float viewSize);
 
@@ -109,6 +112,10 @@ private:
     Vector2 mVelocity;
     bool mDragging = false;
     bool mWired = false;
+    // The axis and value this view is writing to a bar (axis -1: none), so that report does not come
+    // back as a move (it would pull an over-stretched content back to the clamped position).
+    int mSyncAxis = -1;
+    float mSyncValue = 0.0f;
     Vector2 mPointerStartLocalCursor;
     Vector2 mContentStartPosition;
     mutable Box mViewBounds;

@@ -1,6 +1,12 @@
 #pragma once
 // A crystal obstacle: the stone break plus a black/white flash and three small twists.
+#include <memory>
+
 #include "game/Obstacle/Obstacle.h"
+
+namespace engine {
+class Tween;
+}
 
 class ObsCrystal : public Obstacle {
 public:
@@ -10,5 +16,15 @@ public:
     void Break(float time) override;
 
 private:
-    void Twist();
+    // `finishPrevious`: the twist before this one is due to have ended (see Break).
+    void Twist(bool finishPrevious);
+
+    // The latest twist; a copied crystal has none of its own yet.
+    struct TwistHandle {
+        std::weak_ptr<engine::Tween> tween;
+        TwistHandle() = default;
+        TwistHandle(const TwistHandle&) {}
+        TwistHandle& operator=(const TwistHandle&) { return *this; }
+    };
+    TwistHandle mTwist;
 };

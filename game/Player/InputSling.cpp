@@ -33,7 +33,8 @@ engine::Routine InputSling::SetUp() {
     mainCam = engine::Camera::main();
     isPlaySoundDrag = true;
     co_await engine::WaitForSeconds(1);
-    canDrag = true;
+    // A launch before the wait is over was the sling's last act: it stays inert.
+    if (!mLaunched) canDrag = true;
 }
 
 void InputSling::Update() {
@@ -85,6 +86,7 @@ void InputSling::Update() {
             ManagerEvent::RaiseEvent(EventCMD::EVENT_END_DRAG);
             Zedad::ManagerAudio::PlaySound(Vedeva::detail::SoundClip(&Zedad::SoundData::banthun), false, false, -1, 1);
             canDrag = false;
+            mLaunched = true;
         }
         Vector3 p = Vector3::Lerp(handle->position(), initialPosition,
                                   Maths::Clamp01(returnSpeed * engine::Time::deltaTime()));

@@ -42,4 +42,6 @@ private:
     engine::Routine SetUp();
 
     bool mReportedNoRange = false;
+    // Set in the launch frame; nothing turns the drag on again after it.
+    bool mLaunched = false;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "content/Content.h"
@@ -14,6 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
@@ -65,33 +69,44 @@ TEST(ContentPlan, SameSeedSameLayoutAndEveryLevelEndsAtTheEndObstacle) {
     EXPECT_TRUE(differs);
 }
 
-TEST(ContentPlan, LevelsGetHarderAndStonesKeepTheirClearZones) {
+TEST(ContentPlan, LevelsGetHarderAndRockfallsKeepTheirClearZones) {
     int lastHazards = -1, lastHits = -1;
     float lastBreak = 0;
     for (int level = 1; level <= 6; ++level) {
         content::Difficulty d = content::DifficultyOf(level);
-        const int hazards = d.blocks + d.crystals + d.barrels + d.skeletons + d.fallingStones;
+        const int stones = content::FallingStones(d);
+        const int hazards = d.blocks + d.crystals + d.barrels + d.skeletons + stones;
         EXPECT_GT(hazards, lastHazards) << "level " << level;
         EXPECT_GE(content::UnavoidableHits(d), lastHits) << "level " << level;
         EXPECT_GE(d.blockTime, lastBreak);
-        // A level is always winnable with the stones dodged: the drill has 5 hit points.
-        EXPECT_LT(content::UnavoidableHits(d), 5);
+        // With the stones dodged a level is won with hit points to spare (the drill has 5); from level 3
+        // on the stones and the unavoidable hits are more than 5.
+        EXPECT_LE(content::UnavoidableHits(d), 3) << "level " << level;
+        if (level == 1) {
+            EXPECT_LT(content::UnavoidableHits(d) + stones, 5);
+        } else if (level >= 3) {
+            EXPECT_GT(content::UnavoidableHits(d) + stones, 5) << "level " << level;
+        }
         lastHazards = hazards;
         lastHits = content::UnavoidableHits(d);
         lastBreak = d.blockTime;
 
-        LevelPlan plan = content::MakeLevelPlan(level, 1);
-        for (size_t i = 0; i < plan.items.size(); ++i) {
-            const auto& s = plan.items[i];
-            if (s.kind != ItemKind::FallingStone) continue;
-            EXPECT_GE(s.z, content::kFirstStoneZ);
-            for (const auto& other : plan.items) {
-                if (&other == &s || other.kind == ItemKind::CoinRow) continue;
-                const float gap = other.z - s.z;
-                EXPECT_TRUE(gap >= content::kStoneClearAfter || -gap >= content::kStoneClearBefore)
-                    << "level " << level << ": " << content::ItemKindName(other.kind) << " at " << other.z
-                    << " too close to the stone at " << s.z;
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            LevelPlan plan = content::MakeLevelPlan(level, seed);
+            int planned = 0;
+            for (const auto& s : plan.items) {
+                if (s.kind != ItemKind::FallingStone) continue;
+                planned += s.count;
+                EXPECT_GE(s.z, content::kFirstStoneZ);
+                const float last = content::LastZ(s);
+                for (const auto& other : plan.items) {
+                    if (&other == &s || other.kind == ItemKind::CoinRow) continue;
+                    EXPECT_TRUE(other.z - last >= content::kStoneClearAfter || s.z - other.z >= content::kStoneClearBefore)
+                        << "level " << level << ", seed " << seed << ": " << content::ItemKindName(other.kind)
+                        << " at " << other.z << " too close to the rockfall at " << s.z;
+                }
             }
+            EXPECT_EQ(planned, stones);
         }
     }
     engine::LogCapture log;
@@ -178,8 +193,44 @@ TEST_F(ContentSceneTest, LevelSceneHoldsTheDrillRigHudAndItsPlannedObjects) {
         EXPECT_EQ(blocks, d.blocks + d.crystals + 3 * d.barrels + 1);
         EXPECT_EQ(static_cast<int>(engine::FindObjectsOfType<Barrel>().size()), d.barrels);
         EXPECT_EQ(static_cast<int>(engine::FindObjectsOfType<ObstacleSkeleton>().size()), d.skeletons);
-        EXPECT_EQ(static_cast<int>(engine::FindObjectsOfType<StoneDrop>().size()), d.fallingStones);
+        EXPECT_EQ(static_cast<int>(engine::FindObjectsOfType<StoneDrop>().size()), content::FallingStones(d));
     }
+}
+
+// After the win the drill drives on (the win only stops its roll) while the popup waits for the player:
+// a minute later it still runs on the tunnel's ground.
+TEST_F(ContentSceneTest, AfterTheWinTheDrillStaysInTheTunnel) {
+    engine::SceneManager::LoadSceneNow(Vedeva::LevelSceneName(1));
+    auto won = std::make_shared<bool>(false);
+    Zedad::ManagerEvent::RegEvent(Zedad::EventCMD::EVENT_POPUP_WIN,
+                                  Zedad::EventCallback([won](std::any) { *won = true; }));
+    auto* sling = engine::FindObjectOfType<InputSling>();
+    auto* drill = engine::FindObjectOfType<Vedeva::DiggerController>();
+    ASSERT_TRUE(sling && drill);
+    auto screen = [](const engine::Vector3& world) {
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        return engine::Vector2(p.x, p.y);
+    };
+    for (int i = 0; i < 60; ++i) engine::Engine::Step(0.02f);  // the sling's set-up wait
+    // Pull the handle straight back to full power and let go.
+    const engine::Vector3 pulled(0, sling->initialPosition.y, sling->minZ);
+    engine::Input::Inject(engine::InputEvent::PointerDown(screen(sling->objDrag->transform()->position())));
+    engine::Engine::Step(0.02f);
+    for (int i = 0; i < 10; ++i) {
+        engine::Input::Inject(engine::InputEvent::PointerMove(screen(pulled)));
+        engine::Engine::Step(0.02f);
+    }
+    engine::Input::Inject(engine::InputEvent::PointerUp(screen(pulled)));
+    engine::Engine::Step(0.02f);
+    ASSERT_TRUE(drill->isStartMove);
+    for (int i = 0; i < 3000 && !*won; ++i) engine::Engine::Step(0.02f);
+    ASSERT_TRUE(*won);
+    for (int i = 0; i < 3000; ++i) engine::Engine::Step(0.02f);
+    const engine::Vector3 at = drill->transform()->position();
+    EXPECT_GT(at.z, content::kEndObstacleZ + 500.0f) << "the drill drove on";
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(at, engine::Vector3::Down(), hit, 5.0f, 1 << content::kLayerGround))
+        << "no ground under the drill at z " << at.z;
 }
 
 }  // namespace

@@ -303,6 +303,36 @@ TEST_F(DrillSteeringInputTest, MouseDragsSteerByTheHorizontalAxisAndReleaseClear
     }
 }
 
+// Swipes and drags before the launch leave the drill as it was; the launch then starts it straight, and
+// steering works from there on (a level that goes on, not one that was lost).
+TEST_F(DrillControllerTest, NoInputIsReadBeforeTheLaunch) {
+    DrillRig rig = DrillRig::Make();
+    Steps(1);
+    DiggerController* c = rig.controller;
+    const engine::Vector3 start = rig.root->transform()->position();
+    const engine::InputEvent before[] = {
+        engine::InputEvent::TouchBegin(0, {300, 300}), engine::InputEvent::TouchMove(0, {340, 300}),
+        engine::InputEvent::TouchMove(0, {380, 300}),  engine::InputEvent::PointerDown({380, 300}),
+        engine::InputEvent::PointerMove({300, 300}),   engine::InputEvent::PointerMove({200, 300}),
+    };
+    for (const engine::InputEvent& e : before) {
+        engine::Input::Inject(e);
+        Steps(1);
+        EXPECT_EQ(c->_currentDir, 0.0f);
+        EXPECT_EQ(c->_currentZRotation, 0.0f);
+        EXPECT_EQ(c->_currentSpeed, 0.0f);
+        EXPECT_EQ(rig.root->transform()->position(), start);
+    }
+    c->StarMove(0.8f);
+    Steps(1);
+    EXPECT_EQ(c->_currentDir, 0.0f) << "a held swipe from before the launch does not steer";
+    EXPECT_EQ(c->_currentZRotation, 0.0f);
+    engine::Input::Inject(engine::InputEvent::TouchMove(0, {420, 300}));
+    Steps(1);
+    EXPECT_EQ(c->_currentDir, -1.0f);
+    EXPECT_GT(c->_currentZRotation, 0.0f);
+}
+
 TEST_F(DrillSteeringInputTest, NoInputIsReadBeforeTheLaunchOrAfterTheLoss) {
     ManagerEvent::RaiseEvent(EventCMD::EVENT_POPUP_LOSE);
     Input::Inject(InputEvent::TouchBegin(0, {100, 100}));

@@ -144,6 +144,34 @@ TEST_F(DrillSlingTest, ReleaseAtHalfPowerSpringsBackAndAboveLaunches) {
     EXPECT_TRUE(bus.entries().empty());
 }
 
+// A scene that leaves the drag on from the start: a launch before the set-up's 1 s wait is over is still
+// the sling's last act. The wait's end must not wake it up again.
+TEST_F(DrillSlingTest, LaunchWithinTheFirstSecondIsTheOnlyLaunch) {
+    Build();
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_END_DRAG, EventCMD::EVENT_UPDATE_TEXT_POWER});
+    Steps(1);
+    Press({0, 0, 4});
+    Move({0, 0, 1});
+    Release({0, 0, 1});
+    ASSERT_TRUE(rig.controller->isStartMove);
+    EXPECT_EQ(bus.Count(EventCMD::EVENT_END_DRAG), 1u);
+    const Vector3 after = HandlePos();
+    bus.Clear();
+
+    Steps(60);  // past the set-up's wait
+    EXPECT_FALSE(sling->canDrag);
+    EXPECT_EQ(bus.Count(EventCMD::EVENT_END_DRAG), 0u);
+    EXPECT_NEAR(rig.controller->_currentSpeed, rig.controller->speedMove, 1e-4f) << "not launched again";
+    EXPECT_FLOAT_EQ(sling->returnSpeed, 30.0f);
+    Press({1, 0, 0});
+    Move({-1, 0, 1});
+    Release({-1, 0, 1});
+    Steps(5);
+    EXPECT_TRUE(bus.entries().empty());
+    EXPECT_EQ(HandlePos(), after);
+}
+
 TEST_F(DrillSlingTest, StretchSoundMayPlayOncePerPress) {
     Build();
     Steps(1);

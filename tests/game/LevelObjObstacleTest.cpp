@@ -193,6 +193,74 @@ TEST_F(LevelObjTest, ObstacleCrystalFlashesFromBlackAndTwistsThirtyDegrees) {
     EXPECT_NEAR(crystal->transform()->eulerAngles().z, 30.0f, 0.01f);
 }
 
+// The frame times a player's device may run at.
+constexpr float kFrameTimes[] = {0.005f, 0.01f, 0.0167f, 0.02f, 0.033f, 0.05f};
+
+// Frames from the hit (the hit's own frame is frame 1) to the first frame whose elapsed time reaches
+// `at`: the frame in which a timed step of that length must show.
+int FrameReaching(float at, float dt) {
+    int n = 1;
+    double elapsed = dt;
+    while (elapsed + 1e-6 < at) {
+        elapsed += dt;
+        ++n;
+    }
+    return n;
+}
+
+// Each crack stage shows in the frame its threshold is reached, not a frame later, at any frame time.
+TEST_F(LevelObjTest, ObstacleCracksStartAtTheirThresholdsAtEveryFrameTime) {
+    for (float dt : kFrameTimes) {
+        for (float t : {0.5f, 1.0f, 1.3f, 2.5f}) {
+            SCOPED_TRACE("dt " + std::to_string(dt) + ", t " + std::to_string(t));
+            engine::Engine::Reset();
+            Obstacle* ob = BuildObstacle<Obstacle>("Rock", t);
+            Steps(1, dt);
+            ob->Break(t);
+            std::vector<std::pair<int, float>> cracks;  // (frame, value) at each change
+            for (int frame = 1; frame <= FrameReaching(t, dt) + 1; ++frame) {
+                Steps(1, dt);
+                if (!ob->mats[0]->HasProperty("_CrackStrength")) continue;
+                const float v = Crack(ob);
+                if (cracks.empty() || cracks.back().second != v) cracks.emplace_back(frame, v);
+            }
+            const std::pair<float, float> stages[] = {{0.3f, 0.1f}, {0.5f, 0.3f}, {0.7f, 0.6f}, {0.9f, 1.0f}};
+            std::vector<std::pair<int, float>> expected;
+            for (auto [at, value] : stages) {
+                const int frame = FrameReaching(at * t, dt);
+                // Two thresholds within one frame: the later value is what shows.
+                if (!expected.empty() && expected.back().first == frame) expected.back().second = value;
+                else expected.emplace_back(frame, value);
+            }
+            EXPECT_EQ(cracks, expected);
+        }
+    }
+}
+
+// Twists that follow each other (t of 1 s or more) add up to exactly 30 degrees at any frame time, also
+// when a twist's start falls in the frame in which the one before it ends.
+TEST_F(LevelObjTest, ObstacleCrystalTwistsAddUpToThirtyAtEveryFrameTime) {
+    for (float dt : kFrameTimes) {
+        for (float t : {1.0f, 1.1f, 1.25f, 1.5f, 2.0f}) {
+            SCOPED_TRACE("dt " + std::to_string(dt) + ", t " + std::to_string(t));
+            engine::Engine::Reset();
+            ObsCrystal* crystal = BuildObstacle<ObsCrystal>("Crystal", t);
+            Steps(1, dt);
+            crystal->Break(t);
+            Steps(static_cast<int>(std::ceil((t + 0.5f) / dt)), dt);
+            EXPECT_NEAR(crystal->transform()->eulerAngles().z, 30.0f, 1e-3f);
+        }
+    }
+    // A shorter break overlaps them: each starts from where the one before has got to.
+    engine::Engine::Reset();
+    ObsCrystal* quick = BuildObstacle<ObsCrystal>("Crystal", 0.5f);
+    Steps(1);
+    quick->Break(0.5f);
+    Steps(60);
+    EXPECT_LT(quick->transform()->eulerAngles().z, 29.0f);
+    EXPECT_GT(quick->transform()->eulerAngles().z, 20.0f);
+}
+
 // At t the break effect shows with one stone-break sound; a barrel piece adds a second with its blast.
 TEST_F(LevelObjTest, ObstacleBreakSoundsOncePerEffect) {
     for (bool piece : {false, true}) {

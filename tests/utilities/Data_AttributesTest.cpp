@@ -98,6 +98,35 @@ TEST(Data_Attributes, CollectionsAndContainersLookUpById) {
     EXPECT_EQ(box.LogValues(), "Id:1, Value:3/Id:2, Value:0.5/Id:1, Value:2");
 }
 
+namespace attributes_test {
+// A game's own row, with a field of its own after the shared ones.
+struct WeaponRow : AttributeParse {
+    std::string icon;
+};
+ENGINE_JSON_FIELDS_DERIVED(WeaponRow, AttributeParse, icon)
+}  // namespace attributes_test
+
+TEST(Data_Attributes, CollectionsReadFromAndWriteToDesignData) {
+    const std::string design =
+        R"({"Attributes":[{"id":1,"value":10,"unlock":0,"increase":2,"max":5},)"
+        R"({"id":2,"value":0,"values":[4,6],"increase":1,"unlocks":[2]}]})";
+    auto rows = engine::FromJson<AttributesCollection<AttributeParse>>(design);
+    ASSERT_EQ(rows.Attributes.size(), 2u);
+    EXPECT_FLOAT_EQ(rows.GetAttValue(1, 5, -1.0f), 15.0f);
+    EXPECT_FLOAT_EQ(rows.Attributes[1].GetValue(3, 1, -1, 0, -1), 7.0f);
+    EXPECT_EQ(rows.AssembleAtts(1), (std::map<int, float>{{1, 10.0f}, {2, 0.0f}}));
+
+    const auto again = engine::FromJson<AttributesCollection<AttributeParse>>(engine::ToJson(rows));
+    EXPECT_EQ(engine::ToJson(again), engine::ToJson(rows));
+    EXPECT_EQ(again.Attributes[1].values, (std::vector<float>{4, 6}));
+
+    const auto weapons = engine::FromJson<AttributesCollection<attributes_test::WeaponRow>>(
+        R"({"Attributes":[{"id":3,"value":1.5,"icon":"axe"}]})");
+    ASSERT_EQ(weapons.Attributes.size(), 1u);
+    EXPECT_EQ(weapons.Attributes[0].icon, "axe");
+    EXPECT_FLOAT_EQ(weapons.GetAttValue(3, 0.0f), 1.5f);
+}
+
 TEST(Data_Attributes, RowsReadFromDesignData) {
     const auto row = engine::FromJson<AttributeParse>(R"({"id":3,"value":0,"values":[4],"increase":1,"valueString":"x"})");
     EXPECT_EQ(row.id, 3);

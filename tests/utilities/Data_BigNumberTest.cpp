@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/text/NumberFormat.h"
 #include "utilities/Common/BigNumberAlpha.h"
@@ -102,6 +105,14 @@ TEST(Data_BigNumber, Arithmetic) {
         EXPECT_EQ(r.readableValue > 0.0f, sign > 0.0f) << sign;
     }
 
+    // The divisor is only read: scaling it down and back in place would change its digits.
+    const BigNumberAlpha divisor(1.23456789012e11f, 3);
+    BigNumberAlpha dividend(9e11f, 8);
+    dividend.Divide(divisor);
+    EXPECT_EQ(divisor.readableValue, 1.23456789012e11f);
+    EXPECT_EQ(divisor.pow, 3);
+    EXPECT_EQ(dividend.Length(), 6);
+
     engine::LogCapture log;
     BigNumberAlpha n(5);
     n.Divide(0.0f);
@@ -159,4 +170,95 @@ TEST(Data_BigNumber, NonFiniteValuesBecomeZeroInsteadOfLooping) {
     const BigNumberAlpha inf(std::numeric_limits<float>::infinity());
     EXPECT_EQ(inf.readableValue, 0.0f);
     EXPECT_EQ(BigNumberAlpha::Sqrt(BigNumberAlpha(-4)).readableValue, 0.0f);
+}
+
+// Texts from outside: malformed ones and ones beyond the range are refused, not read as something else.
+TEST(Data_BigNumber, RefusesMalformedAndOutOfRangeTexts) {
+    for (const char* text : {"1E5E5", "1E", "1E+", "E5", "1E 5", "1E5x", "1.2.3", "--1", "0x10", "NaN", "Infinity",
+                             " ", "9E2147483647", "1E200000000", "1E2147483647", "1E99999999999999999999", "1E10012"})
+        EXPECT_THROW(BigNumberAlpha(std::string(text)), engine::FormatException) << text;
+    EXPECT_THROW(BigNumberAlpha("1" + std::string(10020, '0')), engine::FormatException);
+    EXPECT_THROW(BigNumberAlpha::ToBigNumber("1" + std::string(200, 'A')), engine::FormatException);
+
+    EXPECT_EQ(BigNumberAlpha(std::string("1e3")).readableValue, 1000.0f);
+    EXPECT_EQ(BigNumberAlpha(std::string(" -1.5E+3 ")).readableValue, -1500.0f);
+    EXPECT_FLOAT_EQ(BigNumberAlpha(std::string("1E-3")).readableValue, 0.001f);
+    EXPECT_EQ(BigNumberAlpha(std::string("1E-2000000000")).readableValue, 0.0f);
+    EXPECT_EQ(BigNumberAlpha(std::string("2E9999")).Length(), 10000);
+    EXPECT_EQ(BigNumberAlpha(std::string("1E10011")).pow, BigNumberAlpha::MAX_POW);
+
+    // A long integer part with a stray character is not read as its first twelve digits.
+    engine::LogCapture log;
+    const BigNumberAlpha odd(std::string("1234567890123x"));
+    EXPECT_EQ(odd.readableValue, 0.0f);
+    EXPECT_EQ(odd.pow, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not convert value 1234567890123x"));
+}
+
+// Every number stays within 10^MAX_POW, so its texts stay short whatever was put in.
+TEST(Data_BigNumber, PowersSaturateAndTextsStayBounded) {
+    engine::LogCapture log;
+    const BigNumberAlpha big(1.0f, 2147483647);
+    ASSERT_EQ(big.pow, BigNumberAlpha::MAX_POW);
+    EXPECT_EQ(big.readableValue, BigNumberAlpha::MAX_READ_VALUE);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Number is too big"));
+    EXPECT_EQ(BigNumberAlpha(-3.0f, 2000000000).readableValue, -BigNumberAlpha::MAX_READ_VALUE);
+    EXPECT_EQ((big * big).pow, BigNumberAlpha::MAX_POW);
+    EXPECT_EQ(BigNumberAlpha::Pow(big, 1e30f).pow, BigNumberAlpha::MAX_POW);
+    EXPECT_EQ(BigNumberAlpha(0.0f, 2147483647).pow, 0);
+
+    // Fields set by hand are bounded before any text is made from them.
+    BigNumberAlpha raw;
+    raw.readableValue = 5.0f;
+    raw.pow = 2147483647;
+    raw.valueLength = 2147483647;
+    const size_t limit = BigNumberAlpha::MAX_POW + 20;
+    EXPECT_LE(raw.GetString().size(), limit);
+    EXPECT_LE(raw.GetKKKString().size(), 200u);
+    EXPECT_LE(raw.GetNotationString().size(), 40u);
+    EXPECT_EQ(raw.Length(), BigNumberAlpha::MAX_POW + 12);
+    EXPECT_EQ(raw.ToInt(), 2147483647);
+    raw.readableValue = std::numeric_limits<float>::quiet_NaN();
+    raw.pow = 0;
+    EXPECT_EQ(raw.ToInt(), 0);
+    EXPECT_EQ(raw.ToLong(), 0);
+    raw.readableValue = 9223372036854775808.0f;  // 2^63: one past the long range
+    raw.valueLength = 19;
+    EXPECT_EQ(raw.ToLong(), 0);
+}
+
+TEST(Data_BigNumber, EveryFiniteDoubleConverts) {
+    for (double v : {1e51, -1e51, 1e100, 1.5e300, std::numeric_limits<double>::max(),
+                     -std::numeric_limits<double>::max(), 123456789012345.0}) {
+        const BigNumberAlpha n(v);
+        EXPECT_NEAR(BigNumberAlpha::Lg(BigNumberAlpha(std::fabs(v)), 10.0f).readableValue, std::log10(std::fabs(v)), 1e-3)
+            << v;
+        EXPECT_NEAR(n.Length(), std::floor(std::log10(std::fabs(v))) + 1, 1) << v;
+        EXPECT_EQ(n.readableValue > 0.0f, v > 0.0) << v;
+    }
+    EXPECT_EQ(BigNumberAlpha(std::numeric_limits<double>::denorm_min()).readableValue, 0.0f);
+}
+
+TEST(Data_BigNumber, NonFiniteOperandsGiveDefinedResults) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    engine::LogCapture log;
+    for (float hat : {inf, -inf, nan}) {
+        BigNumberAlpha n(7);
+        n.Pow(hat);
+        EXPECT_EQ(n.readableValue, 7.0f) << hat;
+        EXPECT_EQ(BigNumberAlpha::Pow(2.0f, hat).readableValue, 2.0f) << hat;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not raise to a power that is not a number"));
+    for (float v : {inf, -inf, nan}) {
+        EXPECT_EQ(BigNumberAlpha(v).readableValue, 0.0f);
+        EXPECT_EQ(BigNumberAlpha(static_cast<double>(v)).readableValue, 0.0f);
+        EXPECT_EQ(BigNumberAlpha(v, 5).readableValue, 0.0f);
+        EXPECT_EQ((BigNumberAlpha(3) + v).readableValue, 3.0f);
+        EXPECT_EQ((BigNumberAlpha(3) * v).readableValue, 0.0f);
+        EXPECT_EQ((BigNumberAlpha(3) / v).readableValue, 3.0f);  // a zero divisor
+    }
+    // A divisor far below 1 gives a large quotient, not an overflow to zero.
+    EXPECT_EQ((BigNumberAlpha(1) / BigNumberAlpha(1e-40f)).Length(), 41);
+    EXPECT_EQ((BigNumberAlpha(-1) / BigNumberAlpha(1e-44f)).readableValue < 0.0f, true);
 }

@@ -93,12 +93,34 @@ TEST_F(Data_InventoryTest, BatchesCheckOnlyStoredItems) {
     EXPECT_EQ(failing[0].Id(), 2);  // ids given before the clash stay given
     EXPECT_TRUE(inv->Buzzed(3));
 
-    std::vector<InventoryItem> twins{Item(8), Item(8)};
-    EXPECT_TRUE(inv->Insert(twins));
+    std::vector<InventoryItem> pair{Item(8), Item(9)};
+    EXPECT_TRUE(inv->Insert(pair));
     EXPECT_EQ(inv->Count(), 3);
-    EXPECT_EQ(inv->LastItemId(), 8);
+    EXPECT_EQ(inv->LastItemId(), 9);
     std::vector<InventoryItem> none;
     EXPECT_TRUE(inv->Insert(none));
+}
+
+TEST_F(Data_InventoryTest, IdsStayUniqueWhereGivenAndDeletedIdsMeet) {
+    Add(1);
+    ASSERT_TRUE(inv->Delete(1));
+    InventoryItem given = Item(1);
+    ASSERT_TRUE(inv->Insert(given));
+    InventoryItem fresh;
+    ASSERT_TRUE(inv->Insert(fresh));
+    EXPECT_EQ(Ids(*inv), (std::vector<int>{1, 2}));
+
+    // A batch: the new item keeps clear of the deleted id given later in the same batch.
+    ASSERT_TRUE(inv->Delete(2));
+    std::vector<InventoryItem> batch{InventoryItem(), Item(2)};
+    ASSERT_TRUE(inv->Insert(batch));
+    EXPECT_EQ(Ids(*inv), (std::vector<int>{1, 3, 2}));
+
+    engine::LogCapture log;
+    std::vector<InventoryItem> twins{Item(8), Item(8)};
+    EXPECT_FALSE(inv->Insert(twins));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Id of inventory item must be unique!"));
+    EXPECT_EQ(inv->Count(), 3);
 }
 
 TEST_F(Data_InventoryTest, UpdateLookupAndBuzz) {

@@ -31,22 +31,32 @@ struct Utilities::Pattern::Data::IsSerializable<data_test::Secret> : std::false_
 
 using data_test::Profile;
 
-TEST_F(DataTest, ListStartsAsTheDefaultListObjectItself) {
+TEST_F(DataTest, ListStartsAsACopyOfTheDefaultsAndResetsToThem) {
     auto saver = DataSaverContainer::CreateSaver("l", nullptr, false);
     auto defaults = std::make_shared<std::vector<int>>(std::vector<int>{1, 2});
     ListData<int> list(0, defaults);
     list.Load("", "l");
-    EXPECT_EQ(list.GetValues(), defaults);
+    EXPECT_EQ(*list.GetValues(), (std::vector<int>{1, 2}));
     list.Add(3);
     EXPECT_TRUE(list.Stage());
     EXPECT_EQ(saver->Get(list.Index()), "[1,2,3]");
-    EXPECT_EQ(defaults->size(), 3u);
+    EXPECT_EQ(*defaults, (std::vector<int>{1, 2}));
     list.Reset();
+    EXPECT_EQ(*list.GetValues(), (std::vector<int>{1, 2}));
+    list.Add(4);  // a reset list is a fresh copy too
+    list.Reset();
+    EXPECT_EQ(*list.GetValues(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(list.Stage());
+    EXPECT_EQ(saver->Get(list.Index()), "[1,2]");
 
     ListData<int> reread(0, std::vector<int>{9});
     reread.Load("", "l");
-    EXPECT_EQ(*reread.GetValues(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(*reread.GetValues(), (std::vector<int>{1, 2}));
+    saver->Set(list.Index(), "");  // nothing stored: the defaults, copied
+    reread.Reload(false);
+    reread.Add(5);
+    reread.Reset();
+    EXPECT_EQ(*reread.GetValues(), (std::vector<int>{9}));
 }
 
 TEST_F(DataTest, ListOperationsMarkChanges) {
@@ -142,4 +152,25 @@ TEST_F(DataTest, NonSerializableObjectRaisesTheArgumentError) {
     EXPECT_EQ(obj.Value()->x, 2);
     EXPECT_FALSE(obj.IsChanged());
     EXPECT_THROW(obj.Stage(), std::invalid_argument);
+}
+
+// A list or record holding a text that is not UTF-8 cannot be written as it is: the stored text stays.
+TEST_F(DataTest, ListsAndObjectsWithTextsThatAreNotUtf8KeepTheirStoredText) {
+    auto saver = DataSaverContainer::CreateSaver("l", nullptr, false);
+    ListData<std::string> names(0, std::vector<std::string>{"a"});
+    ObjectData<Profile> profile(1, Profile{"p", 1, {}});
+    names.Load("", "l");
+    profile.Load("", "l");
+    names.MarkChange();
+    names.Stage();
+    profile.Stage();
+    const std::vector<KeyValue> before = saver->dataList;
+    engine::LogCapture log;
+    names.Add("caf\xE9");
+    profile.SetValue(Profile{"caf\xE9", 2, {}});
+    names.Stage();
+    profile.Stage();
+    ASSERT_EQ(saver->dataList.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(saver->dataList[i].v, before[i].v) << i;
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not valid UTF-8"));
 }

@@ -1,4 +1,12 @@
 #include "Data_TestUtil.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -75,6 +83,50 @@ TEST_F(Data_ManagerTest, SaveWritesOnlySaversOfChangedGroups) {
     m->Save(false);
     EXPECT_EQ(engine::PlayerPrefs::GetString("game"), R"([{"k":"1.0","v":"4"}])");
     EXPECT_EQ(m->log, (std::vector<std::string>{"stage", "stage", "stage", "stage"}));
+}
+
+namespace {
+
+// Two main groups, each in a saver of its own.
+class TwoStores : public DataManager {
+public:
+    std::shared_ptr<RecordingGroup> a, b;
+    std::vector<std::string> log;
+    void Build() {
+        a = AddMainDataGroup(std::make_shared<RecordingGroup>(0, &log), DataSaverContainer::CreateSaver("a"));
+        b = AddMainDataGroup(std::make_shared<RecordingGroup>(0, &log), DataSaverContainer::CreateSaver("b"));
+        Init();
+    }
+};
+
+}  // namespace
+
+// A save of several savers is one transaction: a process killed at any moment leaves all of them old or
+// all of them new.
+TEST_F(Data_ManagerTest, ASaveOfSeveralSaversLandsWhole) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Restart();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            auto* m = engine::GameObject::Create("data")->AddComponent<TwoStores>();
+            m->Build();
+            for (int i = 1;; ++i) {
+                m->a->value->SetValue(i);
+                m->b->value->SetValue(i);
+                m->Save(false);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 40)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        Restart();
+        EXPECT_EQ(engine::PlayerPrefs::GetString("a"), engine::PlayerPrefs::GetString("b"));
+    }
 }
 
 TEST_F(Data_ManagerTest, PauseSavesResumeOnlyNotifiesQuitAlwaysPushes) {

@@ -8,6 +8,7 @@
 #include "utilities/Common/BinarySaver.h"
 #include "utilities/Common/Encryption.h"
 #include "utilities/Data/DataSaver.h"
+#include "utilities/Data/ValueData.h"
 
 using namespace Utilities::Pattern::Data;
 using Utilities::AntiCheat::Encryption;
@@ -48,6 +49,9 @@ TEST_F(DataTest, BinarySaverRoundTripsAndOverwrites) {
     EXPECT_FALSE(std::filesystem::exists(mFolder / "never.sav"));
     BinarySaver::SaveBinary("first", "slot");
     BinarySaver::SaveBinary("second \xE2\x82\xAC", "slot");
+    EXPECT_EQ(BinarySaver::LoadBinary("slot"), "second \xE2\x82\xAC");
+    // A text that is not UTF-8 is refused, not repaired, and the file keeps what it held.
+    EXPECT_THROW(BinarySaver::SaveBinary("caf\xE9", "slot"), std::invalid_argument);
     EXPECT_EQ(BinarySaver::LoadBinary("slot"), "second \xE2\x82\xAC");
     BinarySaver::DeleteFile("slot");
     BinarySaver::DeleteFile("slot");
@@ -236,6 +240,94 @@ TEST_F(DataTest, ImportWritesTheBackEndOnlyAndLogsEachStore) {
     EXPECT_FALSE(log.Contains(engine::LogType::Log, "Restored"));
 }
 
+// An import is checked whole: one bad entry refuses all of it, says why, and nothing stored changes.
+TEST_F(DataTest, ImportRefusesABadTextWholeAndSaysWhy) {
+    auto live = DataSaverContainer::CreateSaver("s1");
+    live->Set("1", "kept");
+    live->Save(false);
+    const std::string index = engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey());
+    const std::string stored = engine::PlayerPrefs::GetString("s1");
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{R"([{"k":"6597123654782136","v":"zzz"}])", "saver index"},
+             Case{R"([{"k":"","v":"[]"}])", "names no store"},
+             Case{R"([{"k":"s2","v":"[]"},{"k":"s1"}])", "entry 2 has no text \"v\""},
+             Case{R"([{"k":"s1","v":7}])", "entry 1 has no text \"v\""},
+             Case{R"([{"v":"[]"}])", "entry 1 has no text \"k\""},
+             Case{R"([{"k":"p:q","v":"[]"}])", "':'"},
+             Case{R"([{"k":"s2","v":"[]"},{"k":"s2","v":"[]"}])", "twice"},
+             Case{R"([{"k":"s2","v":"zzz"}])", "not a saver's list"},
+             Case{R"([{"k":"s2","v":"[{\"k\":\"1\"}]"}])", "not a saver's list"},
+             Case{R"([{"k":"s2","v":"[{\"k\":\"x.y\",\"v\":\"1\"}]"}])", "not a dotted number"},
+             Case{R"([{"k":"s2","v":"[]"}],"x":1)", "not one JSON array"},
+             Case{"[{\"k\":\"s2\",\"v\":\"[]\"}", "not one JSON array"},
+             Case{"", "empty"},
+         }) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        EXPECT_FALSE(DataSaverContainer::ImportData(c.text));
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Import refused")) ;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.why));
+        EXPECT_FALSE(log.Contains(engine::LogType::Log, "Restored"));
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey()), index);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("s1"), stored);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("s2"));
+    }
+    // A backup with a byte-order mark, as editors save it, still restores.
+    const std::filesystem::path path = mFolder / "bom.txt";
+    std::ofstream(path) << "\xEF\xBB\xBF" << R"([{"k":"s2","v":"[{\"k\":\"1\",\"v\":\"x\"}]"}])" << "\n";
+    DataSaverContainer::RestoreData(path.string());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("s2"), R"([{"k":"1","v":"x"}])");
+}
+
+// Saver ids are preference keys and pieces of the saver-id index: the index's own key, an empty id and
+// one holding its separator are refused.
+TEST_F(DataTest, SaverIdsThatWouldBreakTheIndexAreRefused) {
+    DataSaverContainer::CreateSaver("a");
+    for (const std::string& id : {std::string(DataSaverContainer::IndexKey()), std::string("p:q"), std::string()}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(DataSaverContainer::CreateSaver(id)) << id;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot be a saver id")) << id;
+    }
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(DataSaverContainer::GetAllData(), R"([{"k":"a","v":""}])");
+}
+
+// Keys that are not dotted numbers (stored by hand) leave the entries in slot order instead of throwing.
+TEST_F(DataTest, CurrentDataWithAKeyThatIsNoNumberKeepsSlotOrder) {
+    auto saver = DataSaverContainer::CreateSaver("s", nullptr, false);
+    saver->Set("2", "b");
+    saver->Set("x.y", "a");
+    engine::LogCapture log;
+    EXPECT_EQ(saver->GetCurrentData(), R"([{"k":"2","v":"b"},{"k":"x.y","v":"a"}])");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "x.y"));
+}
+
+// A text that is not UTF-8 cannot be stored as it is: it is refused, and what was stored stays.
+TEST_F(DataTest, TextsThatAreNotUtf8AreRefusedAndTheStoredValueStays) {
+    auto saver = DataSaverContainer::CreateSaver("s");
+    StringData name(0, std::string("x"));
+    name.Load("", "s");
+    name.SetValue(std::string("caf\xC3\xA9"));
+    name.Stage();
+    saver->Save(false);
+    engine::LogCapture log;
+    name.SetValue(std::string("caf\xE9"));
+    name.Stage();
+    saver->Save(false);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not valid UTF-8"));
+    EXPECT_THROW(saver->Set("9", "\xFF"), std::invalid_argument);
+    EXPECT_THROW(saver->Set("\xFF", "v"), std::invalid_argument);
+    Restart();
+    DataSaverContainer::CreateSaver("s");
+    StringData again(0, std::string("x"));
+    again.Load("", "s");
+    EXPECT_EQ(again.Value(), "caf\xC3\xA9");
+}
+
 TEST_F(DataTest, BackupAndRestoreRoundTripEveryIndexedStore) {
     auto a = DataSaverContainer::CreateSaver("a");
     auto b = DataSaverContainer::CreateSaver("b");
@@ -262,6 +354,28 @@ TEST_F(DataTest, BackupAndRestoreRoundTripEveryIndexedStore) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].first, "b");
     EXPECT_THROW(DataSaverContainer::RestoreData((mFolder / "missing.txt").string()), std::runtime_error);
+}
+
+// After a restore the live savers hold the restored lists: their next save keeps the restore.
+TEST_F(DataTest, RestoreReachesLiveSavers) {
+    auto a = DataSaverContainer::CreateSaver("a");
+    a->Set("0", "backed up");
+    a->Save(false);
+    const std::string path = (mFolder / "backup.txt").string();
+    DataSaverContainer::BackupData(path);
+    a->Set("0", "changed");
+    a->Set("1", "added");
+    a->Save(false);
+
+    DataSaverContainer::RestoreData(path);
+    int index = -1;
+    EXPECT_EQ(a->Get("0", index), "backed up");
+    EXPECT_EQ(a->Get("1", index), std::nullopt);
+    a->Set("2", "after");
+    a->Save(false);
+    Restart();
+    auto reread = DataSaverContainer::CreateSaver("a");
+    EXPECT_EQ(reread->dataList, (std::vector<KeyValue>{{"0", "backed up"}, {"2", "after"}}));
 }
 
 TEST_F(DataTest, DeleteAllEmptiesLiveStoresAndKeepsTheIndex) {

@@ -4,7 +4,9 @@
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/Http.h"
 #include "engine/text/DateTime.h"
+#include "engine/core/GameObject.h"
 #include "utilities/Common/TimeHelper.h"
+#include "utilities/Data/DataManager.h"
 #include "utilities/Data/TimeCounterData.h"
 #include "utilities/Data/TimerTask.h"
 
@@ -152,19 +154,20 @@ TEST_F(Data_TimersTest, OnlineOnlyTaskLosesOneSecondPerTick) {
     EXPECT_EQ(done, (std::vector<int64_t>{0}));
 }
 
-TEST_F(Data_TimersTest, ATaskListedTwiceIsTickedTwice) {
+TEST_F(Data_TimersTest, ATaskIsListedOnceHoweverOftenItStarts) {
     auto online = Task(true);
     online->Start(100);
     online->Start(100);
     auto local = Task(false);
     local->Start(100);
     local->Start(100);
+    EXPECT_EQ(TimerTaskManager::instance().TaskCount(), 2u);
     Second();
-    EXPECT_EQ(online->RemainSeconds(), 98);
+    EXPECT_EQ(online->RemainSeconds(), 99);
     EXPECT_EQ(local->RemainSeconds(), 99);
 }
 
-TEST_F(Data_TimersTest, RestartFromTheCompletionCallbackListsTheTaskAgain) {
+TEST_F(Data_TimersTest, RestartFromTheCompletionCallbackKeepsTheTaskListed) {
     auto task = std::make_shared<TimerTask>(0, true);
     int completions = 0;
     task->SetOnComplete([&completions](TimerTask& t, int64_t) {
@@ -176,41 +179,140 @@ TEST_F(Data_TimersTest, RestartFromTheCompletionCallbackListsTheTaskAgain) {
     Second();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(other->RemainSeconds(), 49);
-    EXPECT_EQ(TimerTaskManager::instance().TaskCount(), 3u);
+    EXPECT_EQ(TimerTaskManager::instance().TaskCount(), 2u);
     Second();
-    EXPECT_EQ(task->RemainSeconds(), 1);  // both of its entries count
+    EXPECT_EQ(task->RemainSeconds(), 2);
 }
 
-TEST_F(Data_TimersTest, JumpCheckArmsAfterTenTicks) {
+TEST_F(Data_TimersTest, ATaskKeptOnlyByTheManagerRuns) {
+    std::vector<int64_t> done;
+    Task(false, &done)->Start(3);
+    Second(3);
+    EXPECT_EQ(done, (std::vector<int64_t>{0}));
+}
+
+TEST_F(Data_TimersTest, DeviceClockChangesDoNotMoveTasksOrCounters) {
+    clock->SetBootMilliseconds(3'900'000);  // the device has been up for over an hour
+    std::vector<int64_t> done;
+    auto task = Task(false, &done);
+    task->Start(300);
+    DataSaverContainer::CreateSaver("c");
+    auto counter = std::make_shared<TimeCounterData>(1);
+    counter->Load("", "c");
+    int reports = 0;
+    counter->SetListener([&](double) { ++reports; });
+    counter->Start(300);
+    Second(10);
+    clock->SetUtcNow(clock->UtcNow().AddHours(-1));  // the boot clock runs on untouched
+    Second(10);
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(task->RemainSeconds(), 280);
+    EXPECT_NEAR(counter->GetRemainSeconds(), 280.0, 1e-6);
+    clock->SetUtcNow(clock->UtcNow().AddHours(2));
+    Second(10);
+    EXPECT_EQ(task->RemainSeconds(), 270);
+    EXPECT_NEAR(counter->GetRemainSeconds(), 270.0, 1e-6);
+    Second(271);
+    EXPECT_EQ(done, (std::vector<int64_t>{0}));
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(Data_TimersTest, TimeWhileTheProgramIsPausedCountsAndTasksRunOn) {
     auto task = Task(false);
-    task->Start(100000);
-    Second(9);
-    clock->Advance(TimeSpan::FromSeconds(5000));
-    Steps(1, 1.0f);  // tick 10: still accepted
-    EXPECT_EQ(task->RemainSeconds(), 100000 - 9 - 5000);
-    const int64_t accepted = TimerTaskManager::instance().currentLocalSeconds;
-    clock->Advance(TimeSpan::FromSeconds(3601));
-    Steps(1, 1.0f);
-    EXPECT_EQ(TimerTaskManager::instance().currentLocalSeconds, accepted);
-    EXPECT_EQ(task->RemainSeconds(), 100000 - 9 - 5000);
-    clock->SetUtcNow(clock->UtcNow().AddSeconds(-1));
-    Steps(1, 1.0f);
-    EXPECT_EQ(TimerTaskManager::instance().currentLocalSeconds, accepted + 3600);
-    EXPECT_EQ(task->RemainSeconds(), 100000 - 9 - 5000 - 3600);
+    task->Start(3 * 3600);
+    Second(12);
+    clock->Advance(TimeSpan::FromHours(2));  // no frames for two hours
+    Second(5);
+    EXPECT_EQ(task->RemainSeconds(), 3 * 3600 - 12 - 7200 - 5);
+    Second(10);
+    EXPECT_EQ(task->RemainSeconds(), 3 * 3600 - 12 - 7200 - 15);
 }
 
-TEST_F(Data_TimersTest, DirectAccountingCoversRestartsAndServerSeconds) {
+TEST_F(Data_TimersTest, AfterARestartTheWallTimeSinceTheLastAccountingCounts) {
+    struct Case {
+        const char* what;
+        TimeSpan wallWhileClosed;
+        int64_t bootAtRestartMs;  // -1: the device kept running
+        bool storedWithoutWallTime;
+        int64_t remainAfterOneTick;
+    };
+    const Case cases[] = {
+        {"device restarted", TimeSpan::FromMinutes(30), 50'000, false, 10000 - 10 - 1801},
+        {"clock set back while closed", TimeSpan::FromHours(-1), -1, false, 9990},
+        {"older save without wall time", TimeSpan::FromSeconds(30), -1, true, 10000 - 10 - 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string saverId = std::string("t") + std::to_string(&c - cases);
+        {
+            std::shared_ptr<DataSaver> saver = DataSaverContainer::CreateSaver(saverId);
+            auto task = std::make_shared<TimerTask>(4, false);
+            task->Load("", saverId);
+            task->Start(10000);
+            Second(10);
+            task->Save(false);
+            if (c.storedWithoutWallTime) {
+                saver->Set("4.5", "");
+                saver->Save(true);
+            }
+        }
+        Restart();
+        TimerTaskManager::ResetForTests();
+        engine::Engine::Reset();
+        const int64_t boot = clock->BootMilliseconds();
+        clock->SetUtcNow(clock->UtcNow().Add(c.wallWhileClosed));
+        clock->SetBootMilliseconds(c.bootAtRestartMs >= 0 ? c.bootAtRestartMs
+                                                          : boot + c.wallWhileClosed.Duration().Ticks() / 10'000);
+        DataSaverContainer::CreateSaver(saverId);
+        auto again = std::make_shared<TimerTask>(4, false);
+        again->Load("", saverId);
+        EXPECT_EQ(again->RemainSeconds(), 9990);
+        Second();
+        EXPECT_EQ(again->RemainSeconds(), c.remainAfterOneTick);
+        Second(5);  // then the boot clock
+        EXPECT_EQ(again->RemainSeconds(), c.remainAfterOneTick - 5);
+        TimerTaskManager::ResetForTests();
+    }
+}
+
+TEST_F(Data_TimersTest, LoadingTheTreeTwiceListsATaskOnce) {
+    class TimerGame : public DataManager {
+    public:
+        std::shared_ptr<TimerTask> task;
+        void Build() { task = AddMainDataGroup(std::make_shared<TimerTask>(0, true), DataSaverContainer::CreateSaver("g")); }
+    };
+    {
+        auto* game = engine::GameObject::Create("data")->AddComponent<TimerGame>();
+        game->Build();
+        game->Init();
+        game->task->Start(100);
+        game->Save(false);
+    }
+    Restart();
+    TimerTaskManager::ResetForTests();
+    engine::Engine::Reset();
+    auto* game = engine::GameObject::Create("data")->AddComponent<TimerGame>();
+    game->Build();
+    game->Init();
+    game->Init();
+    Second(10);
+    EXPECT_EQ(game->task->RemainSeconds(), 90);
+}
+
+TEST_F(Data_TimersTest, DirectAccountingCoversServerSecondsAndAClockGoingBack) {
     auto task = Task(false);
     task->Start(1000);
     ASSERT_EQ(task->Seconds(), 1000);
-    task->Update(0, 50, 1);  // boot clock restarted: the whole new reading passed
+    task->Update(0, 1050, 1);
     EXPECT_EQ(task->RemainSeconds(), 950);
-    task->Update(5000, 60, 1);  // first server reading only records
+    task->Update(0, 1000, 1);  // a reading behind the last one: no time passed
+    EXPECT_EQ(task->RemainSeconds(), 950);
+    task->Update(5000, 1010, 1);  // first server reading only records
     EXPECT_EQ(task->ServerSeconds(), 5000);
     EXPECT_EQ(task->RemainSeconds(), 940);
-    task->Update(5030, 61, 1);  // server accounting wins and re-bases the local reading
+    task->Update(5030, 1011, 1);  // server accounting wins and re-bases the local reading
     EXPECT_EQ(task->RemainSeconds(), 920);
-    EXPECT_EQ(task->Seconds(), 61);
+    EXPECT_EQ(task->Seconds(), 1011);
 
     std::vector<int64_t> done;
     auto passing = Task(false, &done);
@@ -315,6 +417,77 @@ TEST_F(Data_TimersTest, CounterRegistersAgainAfterLoadAndStopKeepsValues) {
     const size_t before = http->RequestCount();
     again->OnApplicationPaused(true);  // asks for a server time again
     EXPECT_EQ(http->RequestCount(), before + 1);
+}
+
+TEST_F(Data_TimersTest, StartWithoutServerTimeDropsAnEarlierServerStart) {
+    DataSaverContainer::CreateSaver("c");
+    ServerReplies("01/10/2026 12:00:00");
+    {
+        auto counter = std::make_shared<TimeCounterData>(2);
+        counter->Load("", "c");
+        Steps(1);
+        ASSERT_TRUE(TimeHelper::GetServerTime());
+        counter->Start(600);
+        counter->Save(false);
+    }
+    // The next day, in a new run that has not reached the time service yet.
+    Restart();
+    TimeHelper::ResetForTests();
+    engine::Engine::Reset();
+    clock->Advance(TimeSpan::FromDays(1));
+    http->SetResponse(TimeHelper::ServerUrl(), engine::FakeHttpResponse::Failure());
+    DataSaverContainer::CreateSaver("c");
+    auto again = std::make_shared<TimeCounterData>(2);
+    again->Load("", "c");
+    again->PostLoad();
+    Steps(1);
+    ASSERT_FALSE(TimeHelper::GetServerTime());
+    again->Start(600);
+    ServerReplies("01/11/2026 12:00:00");
+    TimeHelper::CheckServerTime(nullptr);
+    Steps(1);
+    ASSERT_TRUE(TimeHelper::GetServerTime());
+    EXPECT_NEAR(again->GetRemainSeconds(), 600.0, 1.0);
+}
+
+TEST_F(Data_TimersTest, CounterAfterARestartCountsTheWallTimeAndStaysStopped) {
+    struct Case {
+        const char* what;
+        TimeSpan wallWhileClosed;
+        bool stopped;
+        double remain;
+    };
+    const Case cases[] = {
+        {"half a minute passed", TimeSpan::FromSeconds(30), false, 70.0},
+        {"clock set back while closed", TimeSpan::FromHours(-1), false, 100.0},
+        {"stopped before closing", TimeSpan::FromSeconds(30), true, 70.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string saverId = std::string("c") + std::to_string(&c - cases);
+        {
+            DataSaverContainer::CreateSaver(saverId);
+            auto counter = std::make_shared<TimeCounterData>(2);
+            counter->Load("", saverId);
+            counter->Start(100);
+            if (c.stopped) counter->Stop();
+            counter->Save(false);
+        }
+        Restart();
+        engine::Engine::Reset();
+        clock->SetUtcNow(clock->UtcNow().Add(c.wallWhileClosed));
+        DataSaverContainer::CreateSaver(saverId);
+        auto again = std::make_shared<TimeCounterData>(2);
+        again->Load("", saverId);
+        again->PostLoad();
+        int reports = 0;
+        again->SetListener([&](double) { ++reports; });
+        EXPECT_NEAR(again->GetRemainSeconds(), c.remain, 1e-6);
+        Second(10);
+        EXPECT_NEAR(again->GetRemainSeconds(), c.remain - 10, 1e-6);
+        Second(100);
+        EXPECT_EQ(reports, c.stopped ? 0 : 1);
+    }
 }
 
 TEST_F(Data_TimersTest, ASilentServerTimesOutSoLaterFetchesRun) {

@@ -186,18 +186,26 @@ TEST_F(DataTest, CleanDataRemovesDefaultEntriesAndForgetsSlots) {
     EXPECT_EQ(b->Value(), 7);
 }
 
-TEST_F(DataTest, ReadsAndWritesWithoutASaverAreLoggedNotFatal) {
-    IntegerData orphan(0, 3);
+// A write that finds no saver is logged and keeps its change mark, so the next save writes it.
+TEST_F(DataTest, WritesWithoutASaverAreLoggedAndRetriedBySaveOnceItExists) {
+    auto group = std::make_shared<DataGroup>(0);
+    auto orphan = group->AddData(std::make_shared<IntegerData>(0, 3));
     engine::LogCapture log;
-    orphan.Load("", "missing");
-    EXPECT_EQ(orphan.Value(), 3);
-    orphan.SetValue(4);
-    EXPECT_TRUE(orphan.Stage());
+    group->Load("", "missing");
+    EXPECT_EQ(orphan->Value(), 3);
+    orphan->SetValue(4);
+    group->Save(false);
+    EXPECT_TRUE(orphan->IsChanged());
     EXPECT_GE(log.Count(engine::LogType::Error), 2u);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "missing"));
+
+    auto saver = DataSaverContainer::CreateSaver("missing");
+    group->Save(false);
+    EXPECT_FALSE(orphan->IsChanged());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("missing"), R"([{"k":"0.0","v":"4"}])");
 }
 
-TEST_F(DataTest, AStaleSlotIsLoggedAndTheWriteIsDropped) {
+TEST_F(DataTest, AStaleSlotIsLoggedAndTheWriteIsRetriedByKey) {
     auto saver = DataSaverContainer::CreateSaver("s");
     IntegerData leaf(0, 0);
     leaf.Load("", "s");
@@ -207,10 +215,12 @@ TEST_F(DataTest, AStaleSlotIsLoggedAndTheWriteIsDropped) {
     saver->dataList.clear();
     engine::LogCapture log;
     leaf.SetValue(2);
-    EXPECT_TRUE(leaf.Stage());
+    EXPECT_FALSE(leaf.Stage());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "out of range"));
     EXPECT_TRUE(saver->dataList.empty());
-    EXPECT_FALSE(leaf.IsChanged());
+    EXPECT_TRUE(leaf.IsChanged());
+    EXPECT_TRUE(leaf.Stage());
+    EXPECT_EQ(saver->dataList, (std::vector<KeyValue>{{"0", "2"}}));
 }
 
 TEST_F(DataTest, CleanUpInOneTreeDoesNotMisdirectAnotherTreesWrites) {

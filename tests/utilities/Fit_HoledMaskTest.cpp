@@ -150,7 +150,16 @@ TEST_F(PointerMessageTest, ArrowAndMessageBesideTheTarget) {
     Steps(2);
     EXPECT_EQ(box->anchoredPosition(), Vector2(30, 70));
     EXPECT_EQ(arrow->anchoredPosition(), Vector2(30, 25 + 10 + 5));
-    m->MessageToTarget(nullptr, "Hi", PointerAlignment::Top, Vector2(10, 10), 0, false);
+    // Without a target the box goes to the centre and the arrow is still shown, where it was.
+    Steps(3);  // the earlier re-placement ends
+    arrow->gameObject()->SetActive(false);
+    m->SetEnabled(false);
+    m->MessageToTarget(nullptr, "Hi", PointerAlignment::Top, Vector2(10, 10), 0, true);
+    EXPECT_EQ(box->anchoredPosition(), Vector2(0, 0));
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+    EXPECT_EQ(arrow->anchoredPosition(), Vector2(30, 40));
+    EXPECT_TRUE(m->enabled());
+    Steps(6);
     EXPECT_EQ(box->anchoredPosition(), Vector2(0, 0));
     engine::Object::DestroyImmediate(root->gameObject());
     Steps(5);  // the pending re-placement finds its component gone

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "utilities/Components/Indicator.h"
 
 using engine::GameObject;
@@ -138,6 +139,45 @@ TEST_F(IndicatorTest, RotateTransitionsLeaveTheEdgeMarkerShown) {
     EXPECT_FALSE(OffPart(t)->activeSelf());
 }
 
+// A target that leaves the view and comes back within one transition: the running hide gives way to
+// the show, for every kind of transition and for both markers.
+TEST_F(IndicatorTest, MarkerShownAgainDuringItsHideStaysShown) {
+    using T = IndicatorViewer::Transitions;
+    for (T tr : {T::Scale, T::Slide, T::Fade, T::Rotate}) {
+        SCOPED_TRACE(static_cast<int>(tr));
+        viewer->onScreenEnableTransition = viewer->onScreenDisableTransition = tr;
+        viewer->offScreenEnableTransition = viewer->offScreenDisableTransition = tr;
+        const Vector3 front(0, 0, 20), behind(0, 0, -20);
+        IndicatorTarget* t = Track("T" + std::to_string(static_cast<int>(tr)), front);
+        Steps(8, 0.05f);
+        ASSERT_TRUE(OnPart(t)->activeSelf());
+        t->transform()->SetPosition(behind);
+        Steps(2, 0.05f);  // 0.1 s into the 0.25 s hide
+        t->transform()->SetPosition(front);
+        Steps(20, 0.05f);
+        EXPECT_TRUE(OnPart(t)->activeSelf());
+        EXPECT_EQ(OnPart(t)->transform()->localScale(), Vector3(1, 1, 1));
+        EXPECT_EQ(OnPart(t)->transform()->localPosition(), Vector3(0, 0, 0));
+        EXPECT_TRUE(OnPart(t)->transform()->localRotation() == engine::Quaternion::Identity());
+        if (tr != T::Rotate) {
+            EXPECT_FALSE(OffPart(t)->activeSelf());  // a turning edge marker stays shown
+        }
+
+        t->transform()->SetPosition(behind);
+        Steps(20, 0.05f);
+        t->transform()->SetPosition(front);
+        Steps(2, 0.05f);
+        t->transform()->SetPosition(behind);
+        Steps(20, 0.05f);
+        EXPECT_TRUE(OffPart(t)->activeSelf());
+        EXPECT_EQ(OffPart(t)->transform()->localScale(), Vector3(1, 1, 1));
+        EXPECT_EQ(OffPart(t)->transform()->localPosition(), Vector3(0, 0, 0));
+        EXPECT_FALSE(OnPart(t)->activeSelf());
+        engine::Object::Destroy(t->gameObject());
+        Steps(1, 0.05f);
+    }
+}
+
 TEST_F(IndicatorTest, DistanceLabelShowsFormattedDistance) {
     GameObject* go = GameObject::Create("D");
     go->transform()->SetPosition(Vector3(0, 0, 12.345f));
@@ -151,7 +191,19 @@ TEST_F(IndicatorTest, DistanceLabelShowsFormattedDistance) {
     Steps(3, 0.05f);
     ASSERT_NE(label->distanceText(), nullptr);
     EXPECT_EQ(label->distanceText()->text(), "12.3m");
-    EXPECT_EQ(label->distanceText()->transform()->parent(), go->GetComponent<IndicatorTarget>()->indicatorPanel()->onScreen->transform());
+    IndicatorPanel* panel = go->GetComponent<IndicatorTarget>()->indicatorPanel();
+    EXPECT_EQ(label->distanceText()->transform()->parent(), panel->onScreen->transform());
+
+    // The label casts the default drop shadow, which fades with the marker.
+    auto* shadow = label->distanceText()->GetComponent<engine::Shadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->effectDistance(), engine::Vector2(1, -1));
+    EXPECT_TRUE(shadow->useGraphicAlpha());
+    EXPECT_EQ(shadow->effectiveColor(), engine::Color(0, 0, 0, 0.5f));
+    panel->FadeTransition(panel->onScreen->transform(), 0, 0.25f, false);
+    Steps(6, 0.05f);
+    EXPECT_FLOAT_EQ(label->distanceText()->effectiveColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);
 }
 
 TEST_F(IndicatorTest, PanelWithoutPartsLogsAndTargetWithoutViewerIsSafe) {

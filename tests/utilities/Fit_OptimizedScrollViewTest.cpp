@@ -1,10 +1,14 @@
 // Recycling lists: window and buffer sizes, ring assignment and placement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "UtilitiesTestUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScreen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -31,8 +35,8 @@ public:
 
 class RecycleTest : public UtilitiesTest {
 protected:
-    void Build(float maskLength, bool horizontal) {
-        RectTransform* root = engine::CreateUIObject("Scroll");
+    void Build(float maskLength, bool horizontal, engine::Transform* parent = nullptr) {
+        RectTransform* root = engine::CreateUIObject("Scroll", parent);
         root->SetSizeDelta(horizontal ? Vector2(maskLength, 100) : Vector2(100, maskLength));
         scroll = root->gameObject()->AddComponent<engine::ScrollRect>();
         RectTransform* viewport = engine::CreateUIObject("Viewport", root);
@@ -57,8 +61,8 @@ protected:
         for (size_t i = 0; i < n && i < items.size(); ++i) out.push_back(items[i]->mIndex);
         return out;
     }
-    OptimizedVerticalScrollView* MakeVertical(int cells = 1) {
-        Build(450, false);
+    OptimizedVerticalScrollView* MakeVertical(int cells = 1, engine::Transform* parent = nullptr) {
+        Build(450, false, parent);
         auto* v = scroll->gameObject()->AddComponent<OptimizedVerticalScrollView>();
         v->scrollView = scroll;
         v->container = content;
@@ -143,6 +147,52 @@ TEST_F(RecycleTest, ScrollBarDrivesTheList) {
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 4550.0f - 2500.0f);
     Steps(3, 0.5f);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, -5000.0f);
+}
+
+// A user's swipes on the list: the content moves, its scroll bar follows and the entries are recycled.
+TEST_F(RecycleTest, SwipingThroughTheListRecyclesTheEntries) {
+    engine::CanvasScreen::SetSize(1000, 1000);
+    RectTransform* canvas = engine::CreateUIObject("Canvas");
+    canvas->gameObject()->AddComponent<engine::Canvas>();
+    engine::EventSystem* es = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    OptimizedVerticalScrollView* v = MakeVertical(1, canvas);
+    Steps(1);
+    v->Init(tmpl, 100, false);
+    auto& items = v->GetListItem();
+    // The window's top edge is 225 above the view's centre; the content's top starts there.
+    const auto visibleRowsAreShown = [&] {
+        const float scrolled = content->anchoredPosition().y + 4775.0f;
+        const int first = std::max(0, static_cast<int>(scrolled / 100.0f));
+        const int last = std::min(99, static_cast<int>((scrolled + 449.0f) / 100.0f));
+        for (int row = first; row <= last; ++row) {
+            bool shown = false;
+            for (auto& item : items) shown = shown || (item->gameObject()->activeSelf() && item->mIndex == row);
+            if (!shown) return testing::AssertionFailure() << "row " << row << " is not shown";
+        }
+        return testing::AssertionSuccess();
+    };
+    // Upward swipes of 700 px, started inside the view (its centre is at 500, 500).
+    const auto swipeUp = [&](int frames) {
+        es->PointerDown(Vector2(500, 300));
+        for (int i = 1; i <= frames; ++i) {
+            es->PointerMove(Vector2(500, 300.0f + 700.0f * static_cast<float>(i) / static_cast<float>(frames)));
+            Steps(1);
+        }
+        es->PointerUp(Vector2(500, 1000));
+        Steps(1);
+    };
+    for (int s = 0; s < 5; ++s) swipeUp(7);
+    Steps(40);  // the fling runs out
+    EXPECT_GT(content->anchoredPosition().y, -4775.0f + 3000.0f);
+    EXPECT_TRUE(visibleRowsAreShown());
+    for (int s = 0; s < 12; ++s) swipeUp(7);  // past the end; the view pulls back to it
+    Steps(40);
+    EXPECT_NEAR(content->anchoredPosition().y, -4775.0f + 9550.0f, 0.5f);
+    EXPECT_TRUE(visibleRowsAreShown());
+    EXPECT_EQ(Indexes(items, 7), (std::vector<int>{98, 99, 93, 94, 95, 96, 97}));
+    int live = 0;
+    for (engine::Transform* c : content->children()) live += c->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(live, 7);
 }
 
 TEST_F(RecycleTest, TwoDirectionViewBuildsAtStartAndIgnoresListStart) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "utilities/Common/CameraHelper.h"
@@ -181,21 +183,36 @@ TEST_F(HelpersTest, RaiseCallsOnlySetCallbacks) {
     EXPECT_EQ(n, 111);
 }
 
-TEST_F(HelpersTest, ObjectCopier) {
-    struct Data {
-        std::vector<int> values;
+namespace helpers_test {
+struct Badge {
+    std::string name;
+    std::vector<int> marks;
+};
+ENGINE_JSON_FIELDS(Badge, name, marks)
+struct Profile {
+    std::vector<Badge> badges;
+    std::shared_ptr<std::vector<int>> cache;  // not serialised
+};
+ENGINE_JSON_FIELDS(Profile, badges)
+}  // namespace helpers_test
+
+TEST_F(HelpersTest, ObjectCopierMakesDeepCopiesOfSerialisableRecords) {
+    helpers_test::Profile source{{{"gold", {1, 2}}}, std::make_shared<std::vector<int>>(3, 7)};
+    auto copy = ObjectCopier::Clone(&source);
+    ASSERT_EQ(copy->badges.size(), 1u);
+    EXPECT_EQ(copy->badges[0].name, "gold");
+    copy->badges[0].marks[0] = 9;
+    EXPECT_EQ(source.badges[0].marks[0], 1);
+    EXPECT_EQ(copy->cache, nullptr);  // shares nothing with the source
+    EXPECT_EQ(ObjectCopier::Clone(static_cast<helpers_test::Profile*>(nullptr)), nullptr);
+
+    // A type the serialiser cannot write is refused, even when it could be copied member by member.
+    struct Shared {
+        std::shared_ptr<int> value;
     };
-    Data d{{1, 2}};
-    auto copy = ObjectCopier::Clone(&d);
-    copy->values[0] = 7;
-    EXPECT_EQ(d.values[0], 1);
-    EXPECT_EQ(ObjectCopier::Clone(static_cast<Data*>(nullptr)), nullptr);
-    struct Fixed {
-        Fixed() = default;
-        Fixed(const Fixed&) = delete;
-    };
-    Fixed f;
-    EXPECT_THROW(ObjectCopier::Clone(&f), std::invalid_argument);
+    Shared shared{std::make_shared<int>(1)};
+    EXPECT_THROW(ObjectCopier::Clone(&shared), std::invalid_argument);
+    EXPECT_THROW(ObjectCopier::Clone(static_cast<Shared*>(nullptr)), std::invalid_argument);
 }
 
 TEST_F(HelpersTest, ActivationAndSearch) {
@@ -224,6 +241,46 @@ TEST_F(HelpersTest, ActivationAndSearch) {
     EXPECT_TRUE(ComponentExtension::IsPrefab(GameObject::CreateTemplate("t")));
     ComponentExtension::SetActive(b->GetComponent<Part>(), false);
     EXPECT_FALSE(ComponentExtension::IsActive(b->GetComponent<Part>()));
+}
+
+TEST_F(HelpersTest, StopMoveHoldsOnlyAnAgentActiveOnItsMesh) {
+    engine::NavMesh::AddArea(engine::Bounds(Vector3(0, 0, 0), Vector3(20, 1, 20)));
+    auto* agent = GameObject::Create("Walker")->AddComponent<engine::NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination(Vector3(5, 0, 0)));
+    Steps(10);
+    ComponentExtension::StopMove(agent, true);
+    const float held = agent->transform()->position().x;
+    Steps(10);
+    EXPECT_EQ(agent->transform()->position().x, held);
+    ComponentExtension::StopMove(agent, false);
+    Steps(10);
+    EXPECT_GT(agent->transform()->position().x, held);
+
+    // Elsewhere the call changes nothing, and the agent is never asked (it would log an error).
+    struct Case {
+        const char* name;
+        void (*make)(engine::NavMeshAgent*);
+        void (*undo)(engine::NavMeshAgent*);
+    };
+    const Case cases[] = {
+        {"object inactive", [](engine::NavMeshAgent* a) { a->gameObject()->SetActive(false); },
+         [](engine::NavMeshAgent* a) { a->gameObject()->SetActive(true); }},
+        {"agent disabled", [](engine::NavMeshAgent* a) { a->SetEnabled(false); },
+         [](engine::NavMeshAgent* a) { a->SetEnabled(true); }},
+        {"off the mesh", [](engine::NavMeshAgent* a) { a->transform()->SetPosition(Vector3(0, 0, 30)); },
+         [](engine::NavMeshAgent* a) { a->transform()->SetPosition(Vector3::Zero()); }},
+    };
+    engine::LogCapture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(agent);
+        ComponentExtension::StopMove(agent, true);
+        c.undo(agent);
+        EXPECT_FALSE(agent->isStopped());
+    }
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 0u);
+    ComponentExtension::StopMove(nullptr, true);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "StopMove: the agent is missing"));
 }
 
 TEST_F(HelpersTest, ListEdits) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,25 @@ TEST_F(JsonHelperTest, BadTextLogsTheElementTypeAndGivesNothing) {
     engine::LogCapture log;
     EXPECT_FALSE(JsonHelper::GetJsonArray<KeyValue>(static_cast<const char*>(nullptr)).has_value());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "KeyValue"));
+}
+
+TEST_F(JsonHelperTest, ReadsExactlyOneArray) {
+    // Texts that only parse once wrapped in the helper's record.
+    for (const char* text : {R"([1],"x":2)", R"([1],"list":[5])", R"([1],"array":[5])", "[1] , \"y\":[]"}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(JsonHelper::GetJsonList<int>(text).has_value()) << text;
+        EXPECT_FALSE(JsonHelper::GetJsonArray<int>(text).has_value()) << text;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Int32")) << text;
+    }
+    EXPECT_EQ(JsonHelper::GetJsonList<int>(" [4, 5] "), (std::vector<int>{4, 5}));
+}
+
+TEST_F(JsonHelperTest, FloatExtremesAndTextsRoundTripOrAreRefused) {
+    const std::vector<float> floats{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                                    std::numeric_limits<float>::denorm_min()};
+    EXPECT_EQ(JsonHelper::GetJsonList<float>(JsonHelper::ListToJson(floats)), floats);
+    engine::LogCapture log;
+    EXPECT_EQ(JsonHelper::ListToJson(std::vector<std::string>{"caf\xE9"}), "");
+    EXPECT_EQ(JsonHelper::ArrayToJson(std::vector<std::string>{"caf\xE9"}), "");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not valid UTF-8"));
 }

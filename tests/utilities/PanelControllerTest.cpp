@@ -302,6 +302,36 @@ TEST_F(PanelTest, ShowBetweenDeactivationAndHideEndCancelsTheHide) {
     EXPECT_TRUE(a->IsShowing());
 }
 
+// A show in the frame between a panel's deactivation and the end of its hide stops that hide; a push or
+// pop waiting on it still completes within a bounded number of frames.
+TEST_F(PanelTest, StackOperationsWaitingOnAHideCutShortStillComplete) {
+    PanelController* a = MakePanel("A");
+    PanelController* b = MakePanel("B");
+    root->PushPanel(a);
+    Steps(2);
+    root->PushPanel(b);  // shown once A's hide has ended
+    ASSERT_TRUE(StepUntil([&] { return !Visible(a); }));
+    a->Show();
+    // The push goes on over the panel shown again: A hides once more, then B shows.
+    ASSERT_TRUE(StepUntil([&] { return b->IsShowing() && !b->IsTransiting(); }, 40));
+    EXPECT_THAT(Stack(root), ElementsAre(b));
+    EXPECT_FALSE(Visible(a));
+    EXPECT_EQ(root->hooks, (Lines{"show A", "show B", "hide A"}));
+
+    // A pop waiting to show the panel beneath.
+    PanelController* c = MakePanel("C");
+    root->PushPanel(c, true, false, false);
+    ASSERT_TRUE(StepUntil([&] { return c->IsShowing() && !c->IsTransiting(); }, 40));
+    ASSERT_FALSE(Visible(b));
+    root->hooks.clear();
+    root->PopPanel();
+    ASSERT_TRUE(StepUntil([&] { return !Visible(c); }));
+    c->Show();
+    ASSERT_TRUE(StepUntil([&] { return Visible(b); }, 40));
+    EXPECT_THAT(Stack(root), ElementsAre(b));
+    EXPECT_EQ(root->hooks, (Lines{"show B"}));  // C did not hide
+}
+
 TEST_F(PanelTest, ParentHideDoesNotHangOnAChildShownAgain) {
     PanelController* a = MakePanel("A");
     a->Show();

@@ -198,7 +198,19 @@ TEST(Time_Calendar, MidnightAndVietNamTimeFollowTheDeviceZone) {
               DateTime(2026, 1, 10, 15, 0, 0));
 }
 
+TEST(Time_Calendar, MidnightAndVietNamTimeFollowTheSystemZone) {
+    engine::FakeClock clock(DateTime(2026, 1, 10, 22, 0, 0, DateTimeKind::Utc));
+    clock.SetTimeZone("XYZ-3");  // local 2026-01-11 01:00
+    EXPECT_DOUBLE_EQ(TimeHelper::GetSecondsTillMindNight(DateTime(2026, 1, 11, 1, 0, 0)), 23 * HOUR);
+
+    // Central European time, with summer time: 12:00 at UTC+7 is 05:00 UTC.
+    clock.SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(TimeHelper::ConvertToLocalTime(DateTime(2026, 1, 11, 12, 0, 0)), DateTime(2026, 1, 11, 6, 0, 0));
+    EXPECT_EQ(TimeHelper::ConvertToLocalTime(DateTime(2026, 7, 11, 12, 0, 0)), DateTime(2026, 7, 11, 7, 0, 0));
+}
+
 TEST(Time_Calendar, EdgesOfTheCalendarAreClampedNotThrown) {
+    engine::FakeClock clock;  // local time is UTC
     engine::LogCapture log;
     const DateTime last(DateTime::MaxTicks);  // Friday 9999-12-31
     EXPECT_EQ(TimeHelper::GetEndTimeOfMonth(DateTime(9999, 12, 15)), DateTime::MaxValue);

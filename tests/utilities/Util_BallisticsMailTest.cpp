@@ -127,6 +127,8 @@ TEST_F(UtilBallisticsMailTest, MailLinksAndServerMail) {
 TEST_F(UtilBallisticsMailTest, ReportTexts) {
     engine::FakeClock clock(engine::DateTime(2024, 3, 3, 14, 5, 9, 123, engine::DateTimeKind::Utc));
     EXPECT_EQ(EmailHelper::CreateEmailReportSubject(), "_CRASH_03_03_2024_14_05_09.123");
+    clock.SetTimeZone("XYZ-3");  // the subject shows the device's local time
+    EXPECT_EQ(EmailHelper::CreateEmailReportSubject(), "_CRASH_03_03_2024_17_05_09.123");
 
     engine::FakeDeviceInfo info;
     info.versionCode = 7;

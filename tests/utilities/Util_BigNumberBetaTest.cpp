@@ -131,3 +131,29 @@ TEST_F(UtilBigNumberBetaTest, HelperTexts) {
     EXPECT_EQ(BigNumberHelper::GetLength(0.0f), 1);
     EXPECT_EQ(BigNumberHelper::GetLength(-999.0f), 3);
 }
+
+TEST_F(UtilBigNumberBetaTest, OutsideTextsAndNonFiniteOperands) {
+    for (const char* text : {"1E5", "1.2.3", "--1", "NaN", "12x"})
+        EXPECT_THROW(BigNumberBeta(std::string(text)), engine::FormatException) << text;
+    EXPECT_THROW(BigNumberBeta("1" + std::string(10020, '0')), engine::FormatException);
+    EXPECT_EQ(BigNumberBeta("1" + std::string(9999, '0')).Length(), 10000);
+
+    engine::LogCapture log;
+    const BigNumberBeta odd(std::string("1234567890123456789x"));
+    EXPECT_TRUE(odd.readableValue.IsZero());
+    EXPECT_TRUE(log.Contains("Could not convert value 1234567890123456789x"));
+
+    const BigNumberBeta big(Decimal(1), 2147483647);
+    EXPECT_EQ(big.pow, BigNumberBeta::MAX_POW);
+    EXPECT_LE(big.GetString().size(), static_cast<size_t>(BigNumberBeta::MAX_POW + 20));
+
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (float hat : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        BigNumberBeta n(7);
+        n.Pow(hat);
+        EXPECT_EQ(n.ToInt(), 7) << hat;
+    }
+    EXPECT_TRUE(log.Contains("Could not raise to a power that is not a number"));
+    EXPECT_TRUE(BigNumberBeta(inf).readableValue.IsZero());
+    EXPECT_EQ((BigNumberBeta(3) * std::numeric_limits<float>::quiet_NaN()).ToInt(), 0);
+}

@@ -35,6 +35,11 @@ public:
     EventCallback Handler() { return EventCallback::Bind(this, &Listener::OnHit); }
 };
 
+// Listeners written as free functions.
+int gFreeHits = 0;
+void OnFreeHit(std::any) { ++gFreeHits; }
+void OnOtherFreeHit(std::any) { gFreeHits += 100; }
+
 // A listener that stays registered after its object is gone.
 class StayingListener : public engine::ScriptBehaviour {
 public:
@@ -64,6 +69,22 @@ TEST_F(BusTest, RegistrationIsByIdentityAndPerCommand) {
     ManagerEvent::RaiseEvent(EventCMD::EVENT_FLICK_SCREEN, 1.0f);
     EXPECT_EQ(l->hits, 2);
     ManagerEvent::RaiseEvent(EventCMD::EVENT_POPUP_WIN);  // no listener: nothing
+}
+
+TEST_F(BusTest, FreeFunctionsRegisterOnceAndRemoveByIdentity) {
+    gFreeHits = 0;
+    const auto cmd = EventCMD::EVENT_PLAYER_HIT;
+    ManagerEvent::RegEvent(cmd, OnFreeHit);
+    ManagerEvent::RegEvent(cmd, &OnFreeHit);
+    ManagerEvent::RegEvent(cmd, OnOtherFreeHit);
+    EXPECT_EQ(ManagerEvent::listEvent().size(), 2u);
+    ManagerEvent::RaiseEvent(cmd, 1);
+    EXPECT_EQ(gFreeHits, 101);
+    ManagerEvent::RemoveEvent(cmd, OnFreeHit);
+    ManagerEvent::RaiseEvent(cmd, 1);
+    EXPECT_EQ(gFreeHits, 201);
+    ManagerEvent::RemoveEvent(cmd, OnOtherFreeHit);
+    EXPECT_TRUE(ManagerEvent::listEvent().empty());
 }
 
 TEST_F(BusTest, CallsInRegistrationOrderAndSeesAppendedListeners) {

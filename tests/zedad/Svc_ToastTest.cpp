@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ZedadTestUtil.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -112,4 +113,40 @@ TEST_F(ToastTest, ASecondManagerDoesNotTakeOverTheInstance) {
     EXPECT_TRUE(other->listToast.empty());
     other->AddToast("y", 0.1f);
     EXPECT_EQ(other->listToast.size(), 1u);
+}
+
+// Switched off mid-toast (the routine stops with it), the queue goes on when it is switched on again,
+// also for toasts queued meanwhile.
+TEST_F(ToastTest, QueueResumesWhenSwitchedOnAgain) {
+    ManagerToast::Show("A", 0.1f);
+    Steps(10);
+    toast->gameObject()->SetActive(false);
+    Steps(3);
+    ManagerToast::Show("B", 0.1f);
+    Steps(3);
+    EXPECT_EQ(toast->listToast.size(), 2u);
+    toast->gameObject()->SetActive(true);
+    std::vector<std::string> shown;
+    RunAll(shown, 400);
+    EXPECT_TRUE(toast->listToast.empty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(group->alpha(), 0.0f);
+
+    // Queued while off with nothing waiting: shown once switched on, and a component switch meanwhile
+    // (the routine keeps running) does not start a second display.
+    toast->gameObject()->SetActive(false);
+    engine::LogCapture logs;
+    ManagerToast::Show("C", 0.1f);
+    EXPECT_FALSE(logs.Contains(engine::LogType::Error, "couldn't be started"));
+    toast->gameObject()->SetActive(true);
+    Steps(5);
+    toast->SetEnabled(false);
+    toast->SetEnabled(true);
+    shown.clear();
+    RunAll(shown, 400);
+    EXPECT_EQ(shown, (std::vector<std::string>{"C"}));
+    for (int i = 0; i < 10; ++i) {
+        Steps(1);
+        EXPECT_EQ(group->alpha(), 0.0f);
+    }
 }

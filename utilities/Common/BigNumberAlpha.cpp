@@ -37,7 +37,56 @@ float RoundEven(float v, int digits) {
     return static_cast<float>(engine::RoundHalfEven(static_cast<double>(v), digits));
 }
 
+// The digits of an exponent text ([sign]digits), its size held to +-1e9 (far past the range).
+bool ReadExponent(std::string_view s, int64_t& out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = std::min<int64_t>(v * 10 + (s[i] - '0'), 1000000000);
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+[[noreturn]] void NotANumber(std::string_view text) {
+    throw engine::FormatException("Input string \"" + detail::Shorten(text) + "\" is not a big number");
+}
+
+[[noreturn]] void OutOfRange(std::string_view text, int maxPow) {
+    throw engine::FormatException("Input string \"" + detail::Shorten(text) + "\" is beyond the range of big numbers (10^" +
+                                  std::to_string(maxPow + 12) + ")");
+}
+
 }  // namespace
+
+namespace detail {
+
+bool IsPlainNumber(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digit = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            digit = true;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+std::string Shorten(std::string_view s) {
+    constexpr size_t kMax = 100;
+    return s.size() <= kMax ? std::string(s) : std::string(s.substr(0, kMax)) + "...";
+}
+
+}  // namespace detail
 
 template <bool L>
 int BigNumberAlphaT<L>::GetLength(double pValue) {
@@ -66,7 +115,8 @@ template <bool L>
 BigNumberAlphaT<L>::BigNumberAlphaT(double pValue) {
     const int len = GetLength(pValue);
     if (len > MAX_READ_LENGTH) {
-        readableValue = static_cast<float>(pValue / static_cast<double>(Pow10(static_cast<float>(len - 12))));
+        // In double precision: a float power of ten overflows from 10^39 on.
+        readableValue = static_cast<float>(pValue / std::pow(10.0, static_cast<double>(len - 12)));
         pow = len - 12;
     } else {
         readableValue = static_cast<float>(pValue);
@@ -86,26 +136,28 @@ BigNumberAlphaT<L>::BigNumberAlphaT(float pValue, const std::string& pKKKUnit)
 template <bool L>
 BigNumberAlphaT<L>::BigNumberAlphaT(const std::string& pValue) {
     if (pValue.empty()) return;
-    std::string text = pValue;
-    const size_t e = text.find('E');
-    if (e != std::string::npos) {
-        const std::vector<std::string> parts = engine::Split(text, 'E');
-        int p = 0;
-        if (parts.size() > 1 && engine::TryParseInt(parts[1], p)) pow = p;
-        text = parts[0];
+    const std::string_view text = engine::TrimBlanks(pValue);
+    std::string_view mantissa = text;
+    int64_t p = 0;
+    if (const size_t e = text.find_first_of("Ee"); e != std::string_view::npos) {
+        mantissa = text.substr(0, e);
+        if (!ReadExponent(text.substr(e + 1), p)) NotANumber(pValue);
     }
-    const std::vector<std::string> parts = engine::Split(text, '.');
-    const std::string& integer = parts[0];
+    const std::string_view integer = mantissa.substr(0, mantissa.find('.'));
+    const bool plain = detail::IsPlainNumber(mantissa);
     if (static_cast<int>(integer.size()) > MAX_READ_LENGTH) {
-        float v = 0.0f;
-        if (engine::TryParseFloat(integer.substr(0, MAX_READ_LENGTH), v))
-            readableValue = v;
-        else
-            engine::Debug::LogError("Could not convert value " + integer);
-        pow = ClampPow(static_cast<int64_t>(pow) + static_cast<int64_t>(integer.size()) - MAX_READ_LENGTH);
+        if (!plain) {
+            engine::Debug::LogError("Could not convert value " + detail::Shorten(integer));
+            return;
+        }
+        readableValue = engine::ParseFloat(integer.substr(0, MAX_READ_LENGTH));
+        p += static_cast<int64_t>(integer.size()) - MAX_READ_LENGTH;
     } else {
-        readableValue = engine::ParseFloat(text);
+        if (!plain) NotANumber(pValue);
+        readableValue = engine::ParseFloat(mantissa);
     }
+    if (readableValue != 0.0f && p + GetLength(readableValue) - MAX_READ_LENGTH > MAX_POW) OutOfRange(pValue, MAX_POW);
+    pow = ClampPow(p);
     ConvertMaximum();
 }
 
@@ -122,7 +174,9 @@ int BigNumberAlphaT<L>::GetPowFromUnit(const std::string& pUnit) {
         }
     }
     const char first = engine::ToUpper(pUnit.substr(0, 1))[0];
-    return 78 * static_cast<int>(pUnit.size()) + 3 * static_cast<unsigned char>(first) - 336;
+    const int64_t p = 78 * static_cast<int64_t>(std::min<size_t>(pUnit.size(), INT_MAX)) +
+                      3 * static_cast<unsigned char>(first) - 336;
+    return static_cast<int>(std::min<int64_t>(p, INT_MAX));
 }
 
 template <bool L>
@@ -161,8 +215,9 @@ std::string BigNumberAlphaT<L>::ExpandUnitText(const std::string& pKKKNumber) {
         } else {
             exponent = GetPowFromUnit(unit);
         }
-        int zeros = exponent;
-        if (point != std::string::npos && point >= 1) zeros -= static_cast<int>(digitsAfterPoint);
+        int64_t zeros = exponent;
+        if (point != std::string::npos && point >= 1) zeros -= static_cast<int64_t>(digitsAfterPoint);
+        if (zeros > MAX_POW + 2 * MAX_READ_LENGTH) OutOfRange(pKKKNumber, MAX_POW);
         if (zeros > 0) buffer.append(static_cast<size_t>(zeros), '0');
     }
     return buffer;
@@ -174,6 +229,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::ConvertMaximum() {
         engine::Debug::LogError("Number is not finite, set to 0");
         readableValue = 0.0f;
     }
+    // Zero is done at once: scaling it up would take one step for each unit of its power.
+    if (readableValue == 0.0f) pow = 0;
     float a = std::fabs(readableValue);
     while (a > MAX_READ_VALUE) {
         a /= 10.0f;
@@ -190,6 +247,11 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::ConvertMaximum() {
         pow = 0;
     }
     if (readableValue == 0.0f) pow = 0;
+    if (pow > MAX_POW) {
+        engine::Debug::LogError("Number is too big, kept at the largest number (power " + std::to_string(MAX_POW) + ")");
+        readableValue = std::copysign(MAX_READ_VALUE, readableValue);
+        pow = MAX_POW;
+    }
     valueLength = GetLength(readableValue);
     return *this;
 }
@@ -226,6 +288,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Clear() {
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Add(const BigNumberAlphaT& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Add(n.Normalised());
     if (n.readableValue == 0.0f) return *this;
     if (readableValue == 0.0f) {
         readableValue = n.readableValue;
@@ -243,6 +307,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Add(const BigNumberAlphaT& n) {
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Subtract(const BigNumberAlphaT& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Subtract(n.Normalised());
     if (n.readableValue == 0.0f) return *this;
     if (readableValue == 0.0f) {
         readableValue = -n.readableValue;
@@ -260,6 +326,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Subtract(const BigNumberAlphaT& n) {
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Multiply(const BigNumberAlphaT& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Multiply(n.Normalised());
     if (n.readableValue == 0.0f) return Clear();
     if (pow == n.pow) {
         readableValue *= n.readableValue;
@@ -276,6 +344,8 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Multiply(const BigNumberAlphaT& n) {
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Divide(const BigNumberAlphaT& divisor) {
+    if (!InRange()) ConvertMaximum();
+    if (!divisor.InRange()) return Divide(divisor.Normalised());
     if (readableValue == 0.0f) return *this;
     if (divisor.readableValue == 0.0f) {
         engine::Debug::LogError("Could not divide to Zero!");
@@ -291,15 +361,30 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Divide(const BigNumberAlphaT& divisor) {
     }
     if (std::fabs(n.readableValue) > limit) {
         n.readableValue /= 100000.0f;
-        n.pow += 5;
+        n.pow = ClampPow(static_cast<int64_t>(n.pow) + 5);
     }
-    readableValue /= n.readableValue;
-    pow = ClampPow(static_cast<int64_t>(pow) - n.pow);
+    const float q = readableValue / n.readableValue;
+    if (std::isfinite(q)) {
+        readableValue = q;
+        pow = ClampPow(static_cast<int64_t>(pow) - n.pow);
+    } else {
+        // A divisor far below 1 (a subnormal float): the quotient is taken in double precision and its
+        // excess digits folded into the power.
+        const double wide = static_cast<double>(readableValue) / static_cast<double>(n.readableValue);
+        const int excess = GetLength(wide) - MAX_READ_LENGTH;
+        readableValue = static_cast<float>(wide / std::pow(10.0, static_cast<double>(excess)));
+        pow = ClampPow(static_cast<int64_t>(pow) - n.pow + excess);
+    }
     return ConvertMaximum();
 }
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Pow(float pHat) {
+    if (!std::isfinite(pHat)) {
+        engine::Debug::LogError("Could not raise to a power that is not a number");
+        return *this;
+    }
+    if (!InRange()) ConvertMaximum();
     if (pHat == 1.0f) return *this;
     if (pHat == 0.0f) {
         readableValue = 1.0f;
@@ -344,6 +429,7 @@ BigNumberAlphaT<L>& BigNumberAlphaT<L>::Pow(float pHat) {
 
 template <bool L>
 BigNumberAlphaT<L>& BigNumberAlphaT<L>::Sqrt() {
+    if (!InRange()) ConvertMaximum();
     if (readableValue < 0.0f) {
         engine::Debug::LogError("Could not take the square root of a negative number");
         return Clear();
@@ -392,14 +478,15 @@ bool BigNumberAlphaT<L>::GreaterThan(const BigNumberAlphaT& n) const {
 
 template <bool L>
 int BigNumberAlphaT<L>::ToInt() const {
+    if (!InRange()) return Normalised().ToInt();
     if (pow > 0) {
         const std::string text = GetString(true);
         int v = 0;
         if (engine::TryParseInt(text, v)) return v;
-        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return INT_MAX;
     }
-    if (readableValue > 2147483648.0f || readableValue < -2147483648.0f) {
+    if (!(readableValue <= 2147483648.0f && readableValue >= -2147483648.0f)) {
         engine::Debug::LogError("Value is too big that can not be Integer!");
         return 0;
     }
@@ -410,11 +497,12 @@ int BigNumberAlphaT<L>::ToInt() const {
 
 template <bool L>
 float BigNumberAlphaT<L>::ToFloat() const requires L {
+    if (!InRange()) return Normalised().ToFloat();
     if (pow > 0) {
         const std::string text = GetString(true);
         float v = 0;
         if (engine::TryParseFloat(text, v)) return v;
-        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return std::numeric_limits<float>::max();
     }
     return readableValue;
@@ -422,14 +510,16 @@ float BigNumberAlphaT<L>::ToFloat() const requires L {
 
 template <bool L>
 int64_t BigNumberAlphaT<L>::ToLong() const {
+    if (!InRange()) return Normalised().ToLong();
     if (pow > 0) {
         const std::string text = GetString(true);
         int64_t v = 0;
         if (engine::TryParseInt64(text, v)) return v;
-        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return INT64_MAX;
     }
-    if (readableValue > 9.223372e18f || readableValue < -9.223372e18f) {
+    // The float 9.223372e18 is 2^63 itself, one past the long range.
+    if (!(readableValue < 9.223372e18f && readableValue >= -9.223372e18f)) {
         engine::Debug::LogError("Value is too big that can not be Integer!");
         return 0;
     }
@@ -437,7 +527,26 @@ int64_t BigNumberAlphaT<L>::ToLong() const {
 }
 
 template <bool L>
+bool BigNumberAlphaT<L>::InRange() const {
+    // A float has at most 39 integer digits and 45 leading zeros after the point.
+    return std::isfinite(readableValue) && pow >= 0 && pow <= MAX_POW && valueLength >= -64 && valueLength <= 64;
+}
+
+template <bool L>
+BigNumberAlphaT<L> BigNumberAlphaT<L>::Normalised() const {
+    BigNumberAlphaT n(*this);
+    return n.ConvertMaximum();
+}
+
+template <bool L>
+int BigNumberAlphaT<L>::Length() const {
+    if (!InRange()) return Normalised().Length();
+    return pow + valueLength;
+}
+
+template <bool L>
 std::string BigNumberAlphaT<L>::GetString(bool pStripDecimal) const {
+    if (!InRange()) return Normalised().GetString(pStripDecimal);
     const int d = pow + valueLength;
     if (d <= 3) {
         if (pStripDecimal) return HashPattern(RoundEven(readableValue, 0));
@@ -470,6 +579,7 @@ std::string BigNumberAlphaT<L>::GetString(bool pStripDecimal) const {
 
 template <bool L>
 std::string BigNumberAlphaT<L>::GetNotationString() const {
+    if (!InRange()) return Normalised().GetNotationString();
     if (pow >= 1) {
         const float m = RoundEven(readableValue / Pow10(static_cast<float>(valueLength - 1)), 2);
         return FloatText(m) + "E+" + engine::ToString(valueLength - 1 + pow);
@@ -481,6 +591,7 @@ std::string BigNumberAlphaT<L>::GetNotationString() const {
 
 template <bool L>
 std::string BigNumberAlphaT<L>::GetKKKUnit() const {
+    if (!InRange()) return Normalised().GetKKKUnit();
     const int d = pow + valueLength;
     if (d <= 3) return "";
     if (d <= 6) return "K";
@@ -493,6 +604,7 @@ std::string BigNumberAlphaT<L>::GetKKKUnit() const {
 
 template <bool L>
 std::string BigNumberAlphaT<L>::GetKKKString() const {
+    if (!InRange()) return Normalised().GetKKKString();
     const int d = pow + valueLength;
     if (d <= 3) return FloatText(RoundEven(readableValue, 0));
     float f = readableValue / Pow10(static_cast<float>(valueLength - 1 - ((d - 1) % 3)));

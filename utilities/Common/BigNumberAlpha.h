@@ -2,8 +2,15 @@
 // A number far beyond the integer range: a float readable value times a power of ten, kept normalised
 // (11 or 12 integer digits whenever the power is above 0), with arithmetic, comparison, parsing and
 // full, scientific and abbreviated ("K", "M", "B", "T", "AA", "BB" ...) texts.
+//
+// Range: the power never exceeds MAX_POW (10,000), so a number has at most 10,012 integer digits and
+// every text it gives is short. A result beyond that (arithmetic, or a power and readable value put in
+// by hand) is logged and kept at the largest number of its sign. Values that are not finite (NaN,
+// infinities) are logged and taken as 0, except as the exponent of Pow, which logs and leaves the
+// number as it was.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/text/Decimal.h"
 
@@ -15,6 +22,7 @@ class BigNumberAlphaT {
 public:
     static constexpr int MAX_READ_LENGTH = 12;
     static constexpr float MAX_READ_VALUE = 999999999999.0f;  // as a float: 999,999,995,904
+    static constexpr int MAX_POW = 10000;  // the largest power, see the range above
 
     float readableValue = 0.0f;
     int pow = 0;
@@ -31,7 +39,12 @@ public:
     explicit BigNumberAlphaT(const engine::Decimal& pValue);
     BigNumberAlphaT(float pValue, int pPow);
     BigNumberAlphaT(float pValue, const std::string& pKKKUnit);
-    // Plain or exponent text ("123", "1.5E3"); a mantissa that is no number throws engine::FormatException.
+    // Plain or exponent text: [blanks][sign]digits[.digits][E[sign]digits][blanks], the exponent mark in
+    // either case ("123", "1.5E3", "2e-4"). The empty text is 0. Any other text (a second exponent, an
+    // exponent without digits, "NaN", blanks inside) and a number beyond the range throw
+    // engine::FormatException. An integer part of more than 12 characters keeps its first 12 digits and
+    // drops the rest of the text as the power; when it holds anything but digits the error
+    // "Could not convert value " is logged and the number is 0.
     explicit BigNumberAlphaT(const std::string& pValue);
     explicit BigNumberAlphaT(const char* pValue) : BigNumberAlphaT(std::string(pValue ? pValue : "")) {}
 
@@ -45,10 +58,12 @@ public:
     static BigNumberAlphaT Create(int64_t v) { return BigNumberAlphaT(v); }
     static BigNumberAlphaT Create(const std::string& v) { return BigNumberAlphaT(v); }
 
+    // A unit too long for the int range gives the largest int.
     static int GetPowFromUnit(const std::string& pUnit);
     // Abbreviated text with a unit ("1.5K", "2AA").
     static BigNumberAlphaT ToBigNumber(const std::string& pKKKNumber);
-    // The plain digits of a unit text ("1.5K" -> "1500"), shared with the decimal big number.
+    // The plain digits of a unit text ("1.5K" -> "1500"), shared with the decimal big number. A unit
+    // beyond the range of big numbers throws engine::FormatException rather than spelling out its zeros.
     static std::string ExpandUnitText(const std::string& pKKKNumber);
     static BigNumberAlphaT Lg(const BigNumberAlphaT& pLeft, float pRight);
     static BigNumberAlphaT Pow(const BigNumberAlphaT& pLeft, float pHat);
@@ -72,6 +87,8 @@ public:
     BigNumberAlphaT& Divide(const BigNumberAlphaT& n);
     BigNumberAlphaT& Divide(float n) { return Divide(BigNumberAlphaT(n)); }
     BigNumberAlphaT& Divide(int n) { return Divide(BigNumberAlphaT(n)); }
+    // An exponent that is not finite logs "Could not raise to a power that is not a number" and leaves
+    // the number as it was.
     BigNumberAlphaT& Pow(float pHat);
     // An odd power keeps its half decade (the root of 10) in the readable value.
     BigNumberAlphaT& Sqrt();
@@ -87,7 +104,7 @@ public:
     int CompareTo(float f) const;
     bool GreaterThan(const BigNumberAlphaT& n) const;
     bool HasValue() const { return readableValue > 0.0f; }
-    int Length() const { return pow + valueLength; }
+    int Length() const;
     // The older copy truncates instead of rounding (power 0).
     int ToInt() const;
     // Only in the older copy.
@@ -98,7 +115,20 @@ public:
     std::string GetNotationString() const;
     std::string GetKKKString() const;
     std::string GetKKKUnit() const;
+
+private:
+    // Whether the fields lie within the range (they may have been set by hand); the texts and
+    // conversions of a number outside it are those of its normalised copy.
+    bool InRange() const;
+    BigNumberAlphaT Normalised() const;
 };
+
+namespace detail {
+// [sign]digits[.digits] with at least one digit.
+bool IsPlainNumber(std::string_view s);
+// A text as a log line shows it: at most 100 bytes, then "...".
+std::string Shorten(std::string_view s);
+}  // namespace detail
 
 #define DIGGER_BIGNUMBER_OPS(op, method)                                                            \
     template <bool L>                                                                               \

@@ -98,15 +98,20 @@ BigNumberBeta::BigNumberBeta(const Decimal& pValue, const std::string& pKKKUnit)
 
 BigNumberBeta::BigNumberBeta(const std::string& pValue) {
     if (pValue.empty()) return;
-    const std::vector<std::string> parts = engine::Split(pValue, '.');
-    const std::string& integer = parts[0];
+    const std::string_view text = engine::TrimBlanks(pValue);
+    const std::string_view integer = text.substr(0, text.find('.'));
     if (static_cast<int>(integer.size()) > MAX_READ_LENGTH) {
-        Decimal v;
-        if (Decimal::TryParse(integer.substr(0, MAX_READ_LENGTH), v))
-            readableValue = v;
-        else
-            engine::Debug::LogError("Could not convert value " + integer);
-        pow = ClampPow(static_cast<int64_t>(integer.size()) - MAX_READ_LENGTH);
+        if (!detail::IsPlainNumber(text)) {
+            engine::Debug::LogError("Could not convert value " + detail::Shorten(integer));
+            return;
+        }
+        const int64_t p = static_cast<int64_t>(integer.size()) - MAX_READ_LENGTH;
+        if (p > MAX_POW)
+            throw engine::FormatException("Input string \"" + detail::Shorten(text) +
+                                          "\" is beyond the range of big numbers (10^" + std::to_string(MAX_POW + 15) +
+                                          ")");
+        readableValue = Decimal::Parse(integer.substr(0, MAX_READ_LENGTH));
+        pow = static_cast<int>(p);
     } else {
         readableValue = Decimal::Parse(pValue);
     }
@@ -151,8 +156,22 @@ BigNumberBeta& BigNumberBeta::ConvertMaximum() {
         pow = 0;
     }
     if (readableValue.IsZero()) pow = 0;
+    if (pow > MAX_POW) {
+        engine::Debug::LogError("Number is too big, kept at the largest number (power " + std::to_string(MAX_POW) + ")");
+        readableValue = readableValue.IsNegative() ? -MAX_READ_VALUE() : MAX_READ_VALUE();
+        pow = MAX_POW;
+    }
     valueLength = GetLength(readableValue.ToDouble());
     return *this;
+}
+
+bool BigNumberBeta::InRange() const {
+    return pow >= 0 && pow <= MAX_POW && valueLength >= -64 && valueLength <= 64;
+}
+
+BigNumberBeta BigNumberBeta::Normalised() const {
+    BigNumberBeta n(*this);
+    return n.ConvertMaximum();
 }
 
 BigNumberBeta& BigNumberBeta::UpdateValueLength() {
@@ -192,6 +211,8 @@ void AddWide(BigNumberBeta& self, const BigNumberBeta& n, double sign) {
 }  // namespace
 
 BigNumberBeta& BigNumberBeta::Add(const BigNumberBeta& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Add(n.Normalised());
     if (n.readableValue.IsZero()) return *this;
     try {
         if (readableValue.IsZero()) {
@@ -212,6 +233,8 @@ BigNumberBeta& BigNumberBeta::Add(const BigNumberBeta& n) {
 }
 
 BigNumberBeta& BigNumberBeta::Subtract(const BigNumberBeta& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Subtract(n.Normalised());
     if (n.readableValue.IsZero()) return *this;
     try {
         if (readableValue.IsZero()) {
@@ -232,6 +255,8 @@ BigNumberBeta& BigNumberBeta::Subtract(const BigNumberBeta& n) {
 }
 
 BigNumberBeta& BigNumberBeta::Multiply(const BigNumberBeta& n) {
+    if (!InRange()) ConvertMaximum();
+    if (!n.InRange()) return Multiply(n.Normalised());
     if (n.readableValue.IsZero()) return Clear();
     try {
         // Two full 15-digit values do not fit a decimal: then the right side is scaled down as when the
@@ -254,6 +279,8 @@ BigNumberBeta& BigNumberBeta::Multiply(const BigNumberBeta& n) {
 }
 
 BigNumberBeta& BigNumberBeta::Divide(const BigNumberBeta& divisor) {
+    if (!InRange()) ConvertMaximum();
+    if (!divisor.InRange()) return Divide(divisor.Normalised());
     if (readableValue.IsZero()) return *this;
     if (divisor.readableValue.IsZero()) {
         engine::Debug::LogError("Could not divide to Zero!");
@@ -268,7 +295,7 @@ BigNumberBeta& BigNumberBeta::Divide(const BigNumberBeta& divisor) {
     }
     if (Abs(n.readableValue) > limit) {
         n.readableValue /= scale;
-        n.pow += 5;
+        n.pow = ClampPow(static_cast<int64_t>(n.pow) + 5);
     }
     try {
         readableValue /= n.readableValue;
@@ -281,6 +308,11 @@ BigNumberBeta& BigNumberBeta::Divide(const BigNumberBeta& divisor) {
 }
 
 BigNumberBeta& BigNumberBeta::Pow(float pHat) {
+    if (!std::isfinite(pHat)) {
+        engine::Debug::LogError("Could not raise to a power that is not a number");
+        return *this;
+    }
+    if (!InRange()) ConvertMaximum();
     if (pHat == 1.0f) return *this;
     if (pHat == 0.0f) {
         readableValue = Decimal(1);
@@ -323,6 +355,7 @@ BigNumberBeta& BigNumberBeta::Pow(float pHat) {
 }
 
 BigNumberBeta& BigNumberBeta::Sqrt() {
+    if (!InRange()) ConvertMaximum();
     if (readableValue.IsNegative()) {
         engine::Debug::LogError("Could not take the square root of a negative number");
         return Clear();
@@ -364,11 +397,12 @@ bool BigNumberBeta::IsTooSmallTo(const BigNumberBeta& pOther) const {
 }
 
 int BigNumberBeta::ToInt() const {
+    if (!InRange()) return Normalised().ToInt();
     if (pow > 0) {
         const std::string text = GetString(true);
         int v = 0;
         if (engine::TryParseInt(text, v)) return v;
-        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return INT_MAX;
     }
     if (readableValue > Decimal(INT_MAX)) {
@@ -383,11 +417,12 @@ int BigNumberBeta::ToInt() const {
 }
 
 int64_t BigNumberBeta::ToLong() const {
+    if (!InRange()) return Normalised().ToLong();
     if (pow > 0) {
         const std::string text = GetString(true);
         int64_t v = 0;
         if (engine::TryParseInt64(text, v)) return v;
-        engine::Debug::LogError("Value is invalid, can not be Integer! " + text);
+        engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return INT64_MAX;
     }
     if (readableValue > Decimal(INT64_MAX) || readableValue < Decimal(INT64_MIN)) {
@@ -398,6 +433,7 @@ int64_t BigNumberBeta::ToLong() const {
 }
 
 std::string BigNumberBeta::GetString(bool pStripDecimal) const {
+    if (!InRange()) return Normalised().GetString(pStripDecimal);
     const int d = pow + valueLength;
     if (d <= 3) {
         if (pStripDecimal) return HashPattern(Decimal::Round(readableValue, 0));
@@ -423,6 +459,7 @@ std::string BigNumberBeta::GetString(bool pStripDecimal) const {
 }
 
 std::string BigNumberBeta::GetNotationString() const {
+    if (!InRange()) return Normalised().GetNotationString();
     if (pow >= 1) {
         const Decimal m = Decimal::Round(readableValue / P10(valueLength - 1), 2);
         return m.ToString() + "E+" + std::to_string(valueLength - 1 + pow);
@@ -432,9 +469,18 @@ std::string BigNumberBeta::GetNotationString() const {
     return m.ToString() + "E+" + std::to_string(valueLength - 3);
 }
 
-std::string BigNumberBeta::GetKKKUnit() const { return BigNumberHelper::UnitOfLength(pow + valueLength); }
+std::string BigNumberBeta::GetKKKUnit() const {
+    if (!InRange()) return Normalised().GetKKKUnit();
+    return BigNumberHelper::UnitOfLength(pow + valueLength);
+}
+
+int BigNumberBeta::Length() const {
+    if (!InRange()) return Normalised().Length();
+    return pow + valueLength;
+}
 
 std::string BigNumberBeta::GetKKKString() const {
+    if (!InRange()) return Normalised().GetKKKString();
     const int d = pow + valueLength;
     if (d <= 3) return Decimal::Round(readableValue, 0).ToString();
     Decimal f = readableValue / P10(valueLength - 1 - ((d - 1) % 3));

@@ -1,7 +1,9 @@
 #pragma once
 // The big number with a 128-bit decimal readable value and 15 kept digits (BigNumberAlpha's sibling),
 // which also mixes with BigNumberAlpha. Decimal arithmetic never overflows outward: a step whose
-// decimal result would not fit is done in double precision instead.
+// decimal result would not fit is done in double precision instead. The range is BigNumberAlpha's: the
+// power never exceeds MAX_POW, a larger result is logged and kept at the largest number, and a Pow
+// exponent that is not finite is logged and leaves the number as it was.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,7 @@ class BigNumberBeta {
 public:
     static constexpr int MAX_READ_LENGTH = 15;
     static const engine::Decimal& MAX_READ_VALUE();  // 999,999,999,999,999
+    static constexpr int MAX_POW = BigNumberAlpha::MAX_POW;
 
     engine::Decimal readableValue;
     int pow = 0;
@@ -29,7 +32,9 @@ public:
     explicit BigNumberBeta(double pValue);
     BigNumberBeta(const engine::Decimal& pValue, int pPow);
     BigNumberBeta(const engine::Decimal& pValue, const std::string& pKKKUnit);
-    // Plain decimal text (no exponent part); a text that is no number throws engine::FormatException.
+    // Plain decimal text (no exponent part); a text that is no number, or a number beyond the range,
+    // throws engine::FormatException. An integer part of more than 15 characters keeps its first 15
+    // digits; when it holds anything but digits "Could not convert value " is logged and the number is 0.
     explicit BigNumberBeta(const std::string& pValue);
     explicit BigNumberBeta(const char* pValue) : BigNumberBeta(std::string(pValue ? pValue : "")) {}
     // The float readable value as a decimal, power and length copied, not normalised.
@@ -84,7 +89,7 @@ public:
     // True when `pOther` has more than 9 integer digits more.
     bool IsTooSmallTo(const BigNumberBeta& pOther) const;
     bool HasValue() const { return readableValue > engine::Decimal(0); }
-    int Length() const { return pow + valueLength; }
+    int Length() const;
     int ToInt() const;
     int64_t ToLong() const;
     std::string GetString(bool pStripDecimal = true) const;
@@ -92,6 +97,11 @@ public:
     std::string GetNotationString() const;
     std::string GetKKKString() const;
     std::string GetKKKUnit() const;
+
+private:
+    // As in BigNumberAlpha: fields set by hand outside the range are normalised before use.
+    bool InRange() const;
+    BigNumberBeta Normalised() const;
 };
 
 #define DIGGER_BIGNUMBERBETA_OPS(op, method)                                                              \

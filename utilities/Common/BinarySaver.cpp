@@ -133,6 +133,9 @@ std::optional<BinarySaver::DataWrap> BinarySaver::Deserialize(const std::vector<
 
 void BinarySaver::SaveBinary(const std::string& data, const std::string& pFileName) {
     const std::filesystem::path path = FilePath(pFileName);
+    // The record holds the text as the platform's string: only UTF-8 can be kept byte for byte.
+    if (!engine::IsValidUtf8(data))
+        throw std::invalid_argument("The text for " + path.string() + " is not valid UTF-8; it is not saved");
     if (!engine::WriteAllBytesAtomic(path, Serialize(DataWrap(data))))
         throw std::runtime_error("Could not write " + path.string());
 }

@@ -24,7 +24,8 @@ public:
     BinarySaver() = default;
 
     // File names are checked by the data folder: a name with "..", a separator at the start or
-    // control characters is refused (std::invalid_argument). Write failures throw std::runtime_error.
+    // control characters is refused (std::invalid_argument), as is a text that is not valid UTF-8 (it
+    // would not read back the same). Write failures throw std::runtime_error.
     static void SaveBinary(const std::string& data, const std::string& pFileName);
     // "" for a file that does not exist; an unreadable file or one that holds no DataWrap throws
     // std::runtime_error.

@@ -1,6 +1,7 @@
 #pragma once
 // Lists and arrays as bare JSON array texts: written through a one-field wrapper record whose opening
-// ({"list": or {"array":) and closing brace are cut off, and read by wrapping the text again.
+// ({"list": or {"array":) and closing brace are cut off, and read back as exactly one JSON array. A list
+// the writer cannot write faithfully (a text that is not valid UTF-8) gives the empty text and an error.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -64,32 +65,23 @@ std::string ElementTypeName() {
     else return engine::json_detail::IsVector<T>::value ? "List" : "Object";
 }
 
-// Reads the member `key` of `{key: text}` strictly: every element must have the element type.
+// Reads one JSON array strictly: every element must have the element type. The text is read alone
+// rather than inside the wrapper record, so text beside the array ("[1],\"x\":2") is refused.
 template <class T>
-std::optional<std::vector<T>> ReadWrapped(std::string_view key, std::string_view json) {
-    std::string text;
-    text.reserve(json.size() + key.size() + 4);
-    text += "{\"";
-    text += key;
-    text += "\":";
-    text += json;
-    text += "}";
-    engine::JsonValue doc = engine::JsonValue::parse(text, nullptr, false);
-    bool ok = !doc.is_discarded() && doc.is_object();
+std::optional<std::vector<T>> ReadArray(std::string_view json) {
+    engine::JsonValue doc;
+    std::string error;
+    bool ok = engine::ParseJson(json, doc, error) && doc.is_array();
     std::vector<T> out;
     if (ok) {
-        auto it = doc.find(std::string(key));
-        ok = it != doc.end() && it->is_array();
-        if (ok) {
-            out.reserve(it->size());
-            for (const engine::JsonValue& e : *it) {
-                T item{};
-                if (!engine::json_detail::Read(e, item, ElementTypeName<T>())) {
-                    ok = false;
-                    break;
-                }
-                out.push_back(std::move(item));
+        out.reserve(doc.size());
+        for (const engine::JsonValue& e : doc) {
+            T item{};
+            if (!engine::json_detail::Read(e, item, ElementTypeName<T>())) {
+                ok = false;
+                break;
             }
+            out.push_back(std::move(item));
         }
     }
     if (!ok) {
@@ -98,6 +90,12 @@ std::optional<std::vector<T>> ReadWrapped(std::string_view key, std::string_view
     }
     return out;
 }
+
+// The wrapper's text without its first `head` characters and its closing brace; empty when the writer
+// refused the list.
+inline std::string CutWrapper(const std::string& text, size_t head) {
+    return text.empty() ? std::string() : text.substr(head, text.size() - head - 1);
+}
 }  // namespace json_wrap
 
 class JsonHelper {
@@ -105,16 +103,12 @@ public:
     template <class T>
     static std::string ListToJson(const std::vector<T>& list) {
         json_wrap::ListWrapper<T> w{list};
-        std::string text = engine::ToJson(w);
-        // {"list": ... }
-        return text.substr(8, text.size() - 9);
+        return json_wrap::CutWrapper(engine::ToJson(w), 8);  // {"list": ... }
     }
     template <class T>
     static std::string ArrayToJson(const std::vector<T>& array) {
         json_wrap::Wrapper<T> w{array};
-        std::string text = engine::ToJson(w);
-        // {"array": ... }
-        return text.substr(9, text.size() - 10);
+        return json_wrap::CutWrapper(engine::ToJson(w), 9);  // {"array": ... }
     }
     template <class T>
     static std::string ArrayToJson(std::span<const T> array) {
@@ -123,7 +117,7 @@ public:
     // Nothing (and the element type's name in the error log) for text that is not an array of T.
     template <class T>
     static std::optional<std::vector<T>> GetJsonList(std::string_view json) {
-        return json_wrap::ReadWrapped<T>("list", json);
+        return json_wrap::ReadArray<T>(json);
     }
     template <class T>
     static std::optional<std::vector<T>> GetJsonList(const char* json) {
@@ -135,7 +129,7 @@ public:
     }
     template <class T>
     static std::optional<std::vector<T>> GetJsonArray(std::string_view json) {
-        return json_wrap::ReadWrapped<T>("array", json);
+        return json_wrap::ReadArray<T>(json);
     }
     template <class T>
     static std::optional<std::vector<T>> GetJsonArray(const char* json) {

@@ -8,6 +8,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
+#include "engine/text/Json.h"
 
 namespace Utilities::Common {
 
@@ -53,17 +54,20 @@ public:
     }
 };
 
-// Deep copy through the type's own copy; a type that cannot be copied is refused like an
-// unserialisable one.
+// Deep copy through the engine's record serialiser: the value is written out and read back into a new
+// record, so the copy shares nothing with the source and fields the record does not list come back at
+// their defaults. A type that is not a record is refused.
 class ObjectCopier {
 public:
     template <class T>
     static std::shared_ptr<T> Clone(const T* source) {
-        if constexpr (!std::is_copy_constructible_v<T>) {
+        if constexpr (!engine::json_detail::Record<T> || !std::is_default_constructible_v<T>) {
             throw std::invalid_argument("The type must be serializable. (Parameter 'source')");
         } else {
             if (source == nullptr) return nullptr;
-            return std::make_shared<T>(*source);
+            auto copy = std::make_shared<T>();
+            engine::FromJsonOverwrite(engine::ToJson(*source), *copy);
+            return copy;
         }
     }
 };

@@ -101,7 +101,10 @@ void PlayerPrefsSaver::Set(int index, bool value) { SetAt(index, engine::ToStrin
 void PlayerPrefsSaver::SaveAll() {
     PlayerPrefsSaver& self = Instance();
     if (self.isChanged) {
-        engine::PlayerPrefs::SetString(KEY, engine::ToJson(self.listKeyValue));
+        // A list the writer refuses (logged) leaves the stored text as it was.
+        const std::string text = engine::ToJson(self.listKeyValue);
+        if (text.empty()) return;
+        engine::PlayerPrefs::SetString(KEY, text);
         engine::PlayerPrefs::Save();
     }
     self.isChanged = false;

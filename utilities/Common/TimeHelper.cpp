@@ -1,5 +1,6 @@
 #include "utilities/Common/TimeHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -324,11 +325,15 @@ double TimeHelper::GetSecondsTillMindNight(DateTime pFrom) {
 }
 
 DateTime TimeHelper::ConvertToLocalTime(DateTime pVietNamTime) {
+    const int64_t utc = pVietNamTime.Ticks() - 7 * TimeSpan::TicksPerHour;
+    // The zone's offset at that instant (daylight saving included).
+    const int64_t offset =
+        engine::Clock::UtcOffset(DateTime(std::clamp<int64_t>(utc, 0, DateTime::MaxTicks), engine::DateTimeKind::Utc))
+            .Ticks();
     int64_t ticks = 0;
-    const bool overflow = __builtin_add_overflow(pVietNamTime.Ticks() - 7 * TimeSpan::TicksPerHour,
-                                                 engine::Clock::LocalOffset().Ticks(), &ticks);
+    const bool overflow = __builtin_add_overflow(utc, offset, &ticks);
     if (overflow || ticks < 0 || ticks > DateTime::MaxTicks) {
-        if (overflow) ticks = engine::Clock::LocalOffset().Ticks() < 0 ? -1 : INT64_MAX;
+        if (overflow) ticks = offset < 0 ? -1 : INT64_MAX;
         engine::Debug::LogError(
             "TimeHelper.ConvertToLocalTime: the time lies outside the calendar; using its "
             "nearest end");

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 
 using engine::Camera;
 using engine::GameObject;
@@ -134,23 +135,36 @@ void IndicatorPanel::Start() {
     if (!offScreen && !onScreen) engine::Debug::LogError("IndicatorPanel's off-screen & on-screen gameobject is not assigned!");
 }
 
+void IndicatorPanel::Run(Transform* target, engine::Routine routine) {
+    std::erase_if(mRunning, [](const auto& r) { return !r.first || !r.second.IsRunning(); });
+    for (auto it = mRunning.begin(); it != mRunning.end(); ++it) {
+        if (it->first.Get() == target) {
+            StopCoroutine(it->second);
+            mRunning.erase(it);
+            break;
+        }
+    }
+    engine::Coroutine c = StartCoroutine(std::move(routine));
+    if (c.IsRunning()) mRunning.emplace_back(target, c);
+}
+
 void IndicatorPanel::SlideTransition(Transform* target, Vector3 startPos, Vector3 endPos, float duration,
                                      bool DisableOnFinish) {
-    StartCoroutine(CoSlideTransition(target, startPos, endPos, duration, DisableOnFinish));
+    Run(target, CoSlideTransition(target, startPos, endPos, duration, DisableOnFinish));
 }
 
 void IndicatorPanel::FadeTransition(Transform* target, int targetAlpha, float duration, bool DisableOnFinish) {
-    StartCoroutine(CoFadeTransition(target, targetAlpha, duration, DisableOnFinish));
+    Run(target, CoFadeTransition(target, targetAlpha, duration, DisableOnFinish));
 }
 
 void IndicatorPanel::ScaleTransition(Transform* target, Vector2 startSize, Vector3 endSize, float duration,
                                      bool DisableOnFinish) {
-    StartCoroutine(CoScaleTransition(target, Vector3(startSize.x, startSize.y, 0.0f), endSize, duration, DisableOnFinish));
+    Run(target, CoScaleTransition(target, Vector3(startSize.x, startSize.y, 0.0f), endSize, duration, DisableOnFinish));
 }
 
 void IndicatorPanel::RotateTransition(Transform* target, Quaternion startRotation, Quaternion endRotation,
                                       float duration, bool DisableOnFinish) {
-    StartCoroutine(CoRotateTransition(target, startRotation, endRotation, duration, DisableOnFinish));
+    Run(target, CoRotateTransition(target, startRotation, endRotation, duration, DisableOnFinish));
 }
 
 engine::Routine IndicatorPanel::CoSlideTransition(engine::Ref<Transform> target, Vector3 startPos, Vector3 endPos,
@@ -485,6 +499,7 @@ engine::Routine IndicatorDistanceTracker::Build() {
     text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     text->SetFontSize(fontSize);
     text->SetFont(customFont ? customFont.Get() : engine::Font::GetDefault());
+    rt->gameObject()->AddComponent<engine::Shadow>();
     mDistanceIndicator = rt->gameObject();
     mDistanceText = text;
     mIsOnScreen = mTarget->IsVisable();

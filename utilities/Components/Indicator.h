@@ -4,6 +4,7 @@
 // distance, switch off beyond a distance and show and hide through transitions. The viewer owns the
 // overlay canvas and drives the updates; companions add a distance label, a live picture and a tint.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -104,6 +105,12 @@ public:
                           float duration, bool DisableOnFinish);
 
 private:
+    // Runs a part's transition in place of the one still running on that part, whose end (and its
+    // deactivation) would otherwise undo the new one.
+    void Run(engine::Transform* target, engine::Routine routine);
+
+    std::vector<std::pair<engine::Ref<engine::Transform>, engine::Coroutine>> mRunning;
+
     engine::Routine CoSlideTransition(engine::Ref<engine::Transform> target, engine::Vector3 startPos,
                                       engine::Vector3 endPos, float duration, bool DisableOnFinish);
     engine::Routine CoFadeTransition(engine::Ref<engine::Transform> target, int targetAlpha, float duration,

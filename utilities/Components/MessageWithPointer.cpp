@@ -64,10 +64,6 @@ void MessageWithPointer::MessageToTarget(RectTransform* pTarget, const std::stri
         else
             Place(box, pTarget, pAlignment, pOffset, false);
     }
-    if (pTarget == nullptr) {
-        SetEnabled(true);
-        return;
-    }
     PointToTarget(pTarget, pAlignment, pOffset, false);
     if (pPostValidate)
         Utilities::Common::CoroutineUtil::StartCoroutine(RepeatPlacement(this, pTarget, pAlignment, pOffset, true));

@@ -28,7 +28,8 @@ public:
     engine::RectTransform* RectPointer() const { return mRectPointer.Get(); }
 
     void PointToTarget(engine::RectTransform* pTarget, PointerAlignment pAlignment, float pOffset, bool pPostValidate);
-    // With a target the arrow is pointed at it as well.
+    // Then points the arrow as PointToTarget does (without a target it is shown where it was); the
+    // re-placement over the next frames covers the box as well as the arrow.
     void MessageToTarget(engine::RectTransform* pTarget, const std::string& pMessage, PointerAlignment pAlignment,
                          const engine::Vector2& pSize, float pOffset, bool pPostValidate);
 

@@ -20,12 +20,8 @@ void ScreenSafeArea::Start() {
     engine::Canvas* c = canvas.Get();
     engine::RectTransform* r = root.Get();
     if (c == nullptr || r == nullptr) return;
+    // The canvas covers the screen, which is at least one pixel each way.
     const Rect px = c->pixelRect();
-    if (px.width <= 0.0f || px.height <= 0.0f) {
-        // An empty canvas would divide by zero: leave the root as it is.
-        engine::Debug::LogError("ScreenSafeArea: the canvas has no pixel size");
-        return;
-    }
     const Rect s = mCurrentSafeArea;
     const Vector2 min = fixedBottom ? Vector2(0.0f, 0.0f) : Vector2(s.x / px.width, s.y / px.height);
     const Vector2 max =

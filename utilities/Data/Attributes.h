@@ -131,6 +131,20 @@ public:
     }
 };
 
+// The collection's stored form: {"Attributes":[rows]}.
+template <class T, class F>
+void EngineJsonVisit(AttributesCollection<T>& collection, F&& fn) {
+    fn("Attributes", collection.Attributes);
+}
+template <class T, class F>
+void EngineJsonVisit(const AttributesCollection<T>& collection, F&& fn) {
+    fn("Attributes", collection.Attributes);
+}
+template <class T>
+const char* EngineJsonTypeName(const AttributesCollection<T>*) {
+    return "AttributesCollection";
+}
+
 template <class T>
 class AttributesContainer {
     static_assert(std::is_base_of_v<BaseAttribute, T>);

@@ -1,6 +1,7 @@
 #include "utilities/Data/DataManager.h"
 
 #include "engine/core/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "utilities/Common/JsonHelper.h"
 #include "utilities/Data/TextAsset.h"
@@ -44,6 +45,8 @@ void DataManager::Save(bool /*pForce*/) {
     ForEachGroup([&](const std::string&, const std::shared_ptr<DataGroup>& g) {
         if (g->Stage()) changed.push_back(g);
     });
+    // Every saver of this save lands in one transaction.
+    engine::PlayerPrefs::SaveScope together;
     for (const auto& g : changed) {
         if (std::shared_ptr<DataSaver> saver = g->GetDataSaver())
             saver->Save(false);
@@ -53,13 +56,9 @@ void DataManager::Save(bool /*pForce*/) {
 }
 
 void DataManager::Import(const std::string& pJsonData) {
-    DataSaverContainer::ImportData(pJsonData);
-    // The live savers of the imported stores take the imported lists, so the trees see the imported
-    // values and the next save does not write the old lists over them.
-    if (std::optional<std::vector<KeyValue>> list = Utilities::Common::JsonHelper::GetJsonList<KeyValue>(pJsonData)) {
-        for (const KeyValue& entry : *list)
-            if (std::shared_ptr<DataSaver> saver = DataSaverContainer::GetSaver(entry.k)) saver->ReloadFromStorage();
-    }
+    // The live savers take the imported lists, so the trees see the imported values. A refused import
+    // (its reason logged) changes nothing, the values not saved yet included.
+    if (!DataSaverContainer::ImportData(pJsonData, true)) return;
     Reload(true);
 }
 

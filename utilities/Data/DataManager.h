@@ -24,7 +24,8 @@ public:
 
     void Reload(bool pClearCache);
     void Save(bool pForce);
-    // Writes a backup text to storage, then reloads every tree from its saver.
+    // Writes a backup text to storage, then reloads every tree from its saver; a text the import
+    // check refuses (see DataSaverContainer::CheckImport) changes nothing.
     void Import(const std::string& pJsonData);
 
     // The text of a registered TextAsset, decrypted when an encryption is given; "" (logged) when

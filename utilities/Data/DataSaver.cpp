@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/text/NumberParse.h"
+#include "engine/text/Encoding.h"
 #include "engine/text/StringUtil.h"
 #include "utilities/Common/BinarySaver.h"
 #include "utilities/Common/JsonHelper.h"
@@ -41,6 +44,55 @@ void MergeSort(std::vector<KeyValue>& items) {
         }
         items.swap(buffer);
     }
+}
+
+// A key of the data tree: pieces split on "." that each read as a 32-bit integer (what the key order
+// compares).
+bool IsDottedNumber(const std::string& key) {
+    int v = 0;
+    for (const std::string& piece : engine::Split(key, '.'))
+        if (!engine::TryParseInt(piece, v)) return false;
+    return true;
+}
+
+// The text member `name` of a JSON object.
+bool TextMember(const engine::JsonValue& e, const char* name, std::string& out) {
+    if (!e.is_object()) return false;
+    auto it = e.find(name);
+    if (it == e.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + engine::Printable(text) + "\"";
+}
+
+// Whether `text` is a saver's stored list: one JSON array of {k, v} texts whose keys are dotted numbers.
+bool IsSaverText(std::string_view text, std::string& why) {
+    engine::JsonValue doc;
+    std::string error;
+    if (!engine::ParseJson(text, doc, error) || !doc.is_array()) {
+        why = "the text is not one JSON array";
+        return false;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        std::string k, v;
+        const std::string entry = "entry " + std::to_string(i + 1);
+        if (!TextMember(doc[i], "k", k)) {
+            why = entry + " has no text \"k\"";
+            return false;
+        }
+        if (!TextMember(doc[i], "v", v)) {
+            why = entry + " has no text \"v\"";
+            return false;
+        }
+        if (!IsDottedNumber(k)) {
+            why = "the key " + Quoted(k) + " of " + entry + " is not a dotted number";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -96,7 +148,15 @@ std::optional<std::string> DataSaver::Decrypt(const std::string& encryptStr) {
     }
 }
 
+void DataSaver::CheckText(const std::string& pKey, const std::string& pValue) const {
+    // The JSON a store is written as carries texts byte for byte, and only UTF-8 ones.
+    if (!engine::IsValidUtf8(pKey) || !engine::IsValidUtf8(pValue))
+        throw std::invalid_argument("Saver " + idString + ": the key or value of " + Quoted(pKey) +
+                                    " is not valid UTF-8; it is not stored");
+}
+
 int DataSaver::Set(const std::string& pKey, const std::string& pValue) {
+    CheckText(pKey, pValue);
     std::string value = Encrypt(pValue);
     mIsChanged = true;
     for (size_t i = 0; i < dataList.size(); ++i) {
@@ -112,6 +172,7 @@ int DataSaver::Set(const std::string& pKey, const std::string& pValue) {
 void DataSaver::Set(int pIndex, const std::string& pValue) {
     if (pIndex < 0 || pIndex >= static_cast<int>(dataList.size()))
         throw std::out_of_range("Index " + std::to_string(pIndex) + " is out of range of saver " + idString);
+    CheckText(dataList[static_cast<size_t>(pIndex)].k, pValue);
     dataList[static_cast<size_t>(pIndex)].v = Encrypt(pValue);
     mIsChanged = true;
 }
@@ -170,11 +231,24 @@ void DataSaver::RemoveAll() {
 
 void DataSaver::Save(bool pForce) {
     if (!pForce && !mIsChanged) return;
-    DataSaverContainer::SetData(idString, JsonHelper::ListToJson(dataList));
+    const std::string text = JsonHelper::ListToJson(dataList);
+    if (text.empty()) {
+        // Entries put into the list by hand that the writer refused: the stored text stays as it was.
+        engine::Debug::LogError("Saver " + idString + " was not saved");
+        return;
+    }
+    DataSaverContainer::SetData(idString, text);
     mIsChanged = false;
 }
 
 std::string DataSaver::GetCurrentData() const {
+    for (const KeyValue& e : dataList) {
+        if (!IsDottedNumber(e.k)) {
+            engine::Debug::LogError("Saver " + idString + " holds the key " + Quoted(e.k) +
+                                    ", which is not a dotted number; its entries stay in slot order");
+            return JsonHelper::ListToJson(dataList);
+        }
+    }
     std::vector<KeyValue> sorted = dataList;
     MergeSort(sorted);
     return JsonHelper::ListToJson(sorted);
@@ -196,9 +270,34 @@ std::shared_ptr<DataSaver> DataSaverContainer::GetSaver(const std::string& pIdSt
     return it == savers().end() ? nullptr : it->second;
 }
 
+bool DataSaverContainer::IsValidSaverId(const std::string& pIdString, std::string& why) {
+    if (pIdString.empty()) {
+        why = "it names no store (the id is empty)";
+    } else if (pIdString == NOTHING) {
+        why = Quoted(pIdString) + " is the key of the saver index";
+    } else if (pIdString.find(':') != std::string::npos) {
+        why = Quoted(pIdString) + " holds ':', which separates the ids of the saver index";
+    } else if (USE_BINARY && !engine::DataFolder::IsSafeName(pIdString + BinarySaver::EXTENSION)) {
+        why = Quoted(pIdString) + " is not a safe file name";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+namespace {
+bool CheckSaverId(const std::string& id) {
+    std::string why;
+    if (DataSaverContainer::IsValidSaverId(id, why)) return true;
+    engine::Debug::LogError(Quoted(id) + " cannot be a saver id: " + why);
+    return false;
+}
+}  // namespace
+
 std::shared_ptr<DataSaver> DataSaverContainer::CreateSaver(const std::string& pIdString,
                                                            std::shared_ptr<IEncryption> pEncryption,
                                                            bool storeSaverKey) {
+    if (!CheckSaverId(pIdString)) return nullptr;
     if (savers().count(pIdString)) {
         engine::Debug::LogError("Saver " + pIdString + " Existed");
         return nullptr;
@@ -218,6 +317,10 @@ void DataSaverContainer::StoreSaverKey(const std::string& pSaverKey) {
 }
 
 void DataSaverContainer::RemoveSaverKey(const std::string& pKey) {
+    if (pKey == NOTHING) {
+        engine::Debug::LogError("The saver index " + Quoted(pKey) + " is not a saver; it is kept");
+        return;
+    }
     savers().erase(pKey);
     engine::PlayerPrefs::DeleteKey(pKey);
 }
@@ -227,6 +330,7 @@ void DataSaverContainer::ReplaceSaver(const std::string& pKey, std::shared_ptr<D
         engine::Debug::LogError("No saver given to replace " + pKey);
         return;
     }
+    if (!CheckSaverId(pKey)) return;
     dataSaver->idString = pKey;
     savers()[pKey] = std::move(dataSaver);
 }
@@ -275,9 +379,42 @@ std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> DataSa
     return all;
 }
 
-void DataSaverContainer::ImportData(const std::string& pJsonData) {
-    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(pJsonData);
-    if (!list) return;
+std::optional<std::vector<KeyValue>> DataSaverContainer::CheckImport(std::string_view pJsonData) {
+    auto refuse = [](const std::string& why) -> std::optional<std::vector<KeyValue>> {
+        engine::Debug::LogError("Import refused: " + why + "; nothing was imported");
+        return std::nullopt;
+    };
+    // Editors often save a text file with a byte-order mark.
+    if (pJsonData.starts_with("\xEF\xBB\xBF")) pJsonData.remove_prefix(3);
+    if (engine::TrimBlanks(pJsonData).empty()) return refuse("the text is empty");
+    engine::JsonValue doc;
+    std::string error;
+    if (!engine::ParseJson(pJsonData, doc, error) || !doc.is_array())
+        return refuse("the text is not one JSON array of KeyValue entries {k, v}" + (error.empty() ? "" : " (" + error + ")"));
+    std::vector<KeyValue> entries;
+    entries.reserve(doc.size());
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const std::string entry = "entry " + std::to_string(i + 1);
+        std::string k, v, why;
+        if (!TextMember(doc[i], "k", k)) return refuse(entry + " has no text \"k\"");
+        if (!TextMember(doc[i], "v", v)) return refuse(entry + " has no text \"v\"");
+        if (!IsValidSaverId(k, why)) return refuse(entry + ": " + why);
+        for (size_t j = 0; j < entries.size(); ++j)
+            if (entries[j].k == k)
+                return refuse(entry + ": the store " + Quoted(k) + " appears twice (first in entry " +
+                              std::to_string(j + 1) + ")");
+        // An empty text is a store that held nothing when the backup was made.
+        if (!v.empty() && !IsSaverText(v, why))
+            return refuse(entry + ": the text of the store " + Quoted(k) + " is not a saver's list of {k, v} entries (" +
+                          why + ")");
+        entries.emplace_back(std::move(k), std::move(v));
+    }
+    return entries;
+}
+
+bool DataSaverContainer::ImportData(const std::string& pJsonData, bool pReloadLiveSavers) {
+    std::optional<std::vector<KeyValue>> list = CheckImport(pJsonData);
+    if (!list) return false;
     for (const KeyValue& entry : *list) {
         if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::SetString(entry.k, entry.v);
         if constexpr (USE_BINARY) {
@@ -290,6 +427,10 @@ void DataSaverContainer::ImportData(const std::string& pJsonData) {
         engine::Debug::Log(engine::StringFormat("Restored {0}\n{1}", entry.k, entry.v));
     }
     if constexpr (USE_PLAYERPREFS) engine::PlayerPrefs::Save();
+    if (pReloadLiveSavers)
+        for (const KeyValue& entry : *list)
+            if (std::shared_ptr<DataSaver> saver = GetSaver(entry.k)) saver->ReloadFromStorage();
+    return true;
 }
 
 void DataSaverContainer::BackupData(const std::string& pFilePath) {
@@ -299,14 +440,15 @@ void DataSaverContainer::BackupData(const std::string& pFilePath) {
     engine::Debug::Log("Backup Success full\n" + data);
 }
 
-void DataSaverContainer::RestoreData(const std::string& pFilePath) {
+bool DataSaverContainer::RestoreData(const std::string& pFilePath) {
     std::string text;
     if (!engine::ReadAllText(pFilePath, text)) throw std::runtime_error("Could not read the backup file " + pFilePath);
-    if (!text.empty()) ImportData(text);
+    return text.empty() || ImportData(text, true);
 }
 
 void DataSaverContainer::DeleteAll() {
-    // Always in play here: there is no editor mode, so every live saver is emptied and written.
+    // Always in play here: there is no editor mode, so every live saver is emptied and written, together.
+    engine::PlayerPrefs::SaveScope together;
     for (auto& [id, saver] : savers()) saver->RemoveAll();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,9 +44,10 @@ public:
     // Loads the store's text from the back-end; an unreadable or missing text gives an empty list.
     DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pEncryption);
 
-    // The entry's slot index (a new entry is appended).
+    // The entry's slot index (a new entry is appended). A key or value that is not valid UTF-8 cannot be
+    // stored as it is and throws std::invalid_argument (nothing changes).
     int Set(const std::string& pKey, const std::string& pValue);
-    // An index outside the list throws std::out_of_range.
+    // An index outside the list throws std::out_of_range; a value that is not UTF-8 as above.
     void Set(int pIndex, const std::string& pValue);
     std::optional<std::string> Get(const std::string& pKey, int& pIndex);
     std::optional<std::string> Get(int pIndex);
@@ -55,7 +57,8 @@ public:
     void RemoveKeys(std::vector<int>& pCleanableKeys);
     void RemoveAll();
     void Save(bool pForce);
-    // The entries as a JSON array in key order; the slot order is left as it is.
+    // The entries as a JSON array in key order; the slot order is left as it is. A key that is not a
+    // dotted number (stored by hand) is logged and the entries come in slot order.
     std::string GetCurrentData() const;
     std::string GetSavedData() const;
 
@@ -66,6 +69,7 @@ public:
     void ReloadFromStorage();
 
 private:
+    void CheckText(const std::string& pKey, const std::string& pValue) const;
     std::string Encrypt(const std::string& value);
     std::optional<std::string> Decrypt(const std::string& encryptStr);
 
@@ -85,7 +89,11 @@ public:
     static std::unordered_map<std::string, std::shared_ptr<DataSaver>>& savers();
 
     static std::shared_ptr<DataSaver> GetSaver(const std::string& pIdString);
-    // Null (and the error "Saver <id> Existed") when the id is registered already.
+    // Saver ids are preference keys and pieces of the saver-id index: an id may not be empty, be the
+    // index's own key or hold its separator ':' (nor, with ".sav" files, be an unsafe file name).
+    static bool IsValidSaverId(const std::string& pIdString, std::string& why);
+    // Null (and the error "Saver <id> Existed") when the id is registered already; null and an error
+    // when it cannot be a saver id.
     static std::shared_ptr<DataSaver> CreateSaver(const std::string& pIdString,
                                                   std::shared_ptr<IEncryption> pEncryption = nullptr,
                                                   bool storeSaverKey = true);
@@ -98,10 +106,20 @@ public:
     static std::optional<std::vector<KeyValue>> GetAllDataKeyValues(const std::string& pSaverKey);
     // Every non-empty indexed id, in index order, with its parsed list (none where unreadable).
     static std::vector<std::pair<std::string, std::optional<std::vector<KeyValue>>>> GetAllDataKeyValues();
-    static void ImportData(const std::string& pJsonData);
+    // The whole import text checked before anything is written: after an optional byte-order mark, one
+    // JSON array of {k, v} texts, each k a valid saver id named once, each v empty or a saver's stored
+    // list (an array of {k, v} texts keyed by dotted numbers). A bad text is refused with the reason
+    // logged ("Import refused: ...") and gives nothing.
+    static std::optional<std::vector<KeyValue>> CheckImport(std::string_view pJsonData);
+    // Writes the stores of a checked import text to the back-end; false (nothing written) when it was
+    // refused. With `pReloadLiveSavers`, the live savers of those stores then read their lists again, so
+    // they hold the imported values and their next save does not write the old lists over them (a
+    // restore does this).
+    static bool ImportData(const std::string& pJsonData, bool pReloadLiveSavers = false);
     // File failures throw std::runtime_error.
     static void BackupData(const std::string& pFilePath);
-    static void RestoreData(const std::string& pFilePath);
+    // What ImportData says of the file's text (true for an empty file).
+    static bool RestoreData(const std::string& pFilePath);
     static void DeleteAll();
     static void LogData();
 

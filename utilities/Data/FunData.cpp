@@ -28,7 +28,7 @@ void FunData::Load(const std::string& pBaseKey, const std::string& pSaverIdStrin
     mSaverIdString = pSaverIdString;
 }
 
-void FunData::SetStringValue(const std::string& pValue) {
+bool FunData::SetStringValue(const std::string& pValue) {
     try {
         std::shared_ptr<DataSaver> saver = GetDataSaver();
         if (!saver) throw std::runtime_error("No saver registered under the id \"" + mSaverIdString + "\"");
@@ -38,8 +38,11 @@ void FunData::SetStringValue(const std::string& pValue) {
         } else {
             saver->Set(mIndex, pValue);
         }
+        return true;
     } catch (const std::exception& e) {
         engine::Debug::LogError(e.what());
+        mIndex = -1;  // the retry looks the key up again
+        return false;
     }
 }
 

@@ -33,8 +33,9 @@ public:
     virtual const std::vector<Ptr>* Children() const { return nullptr; }
     virtual void Load(const std::string& pBaseKey, const std::string& pSaverIdString);
     virtual void PostLoad() {}
-    // Failures (no saver, a slot outside the list) are logged; the value is then not written.
-    virtual void SetStringValue(const std::string& pValue);
+    // Failures (no saver, a slot outside the list) are logged; the value is then not written and the
+    // result is false, so a value kind keeps its change mark for the next staging.
+    virtual bool SetStringValue(const std::string& pValue);
     // Nothing when the entry does not exist (or the saver is missing, which is logged).
     virtual std::optional<std::string> GetStringValue();
     virtual void ClearIndex() { mIndex = -1; }

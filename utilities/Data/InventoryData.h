@@ -1,6 +1,7 @@
 #pragma once
 // A saved inventory: items with unique ids handed out by the inventory (deleted ids are reused, most
 // recently deleted first), a list of new ("buzz") ids the owner clears, and sorts by any of the numbers.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,10 +84,11 @@ public:
         return nullptr;
     }
 
-    // An item without id (0 or below) gets one, written into the caller's item.
+    // An item without id (0 or below) gets one, written into the caller's item. Ids are unique: a given
+    // id that an item has is refused, and a new id is never one in use.
     bool Insert(T& pInvItem) {
         if (pInvItem.Id() <= 0) {
-            GiveNewId(pInvItem);
+            GiveNewId(pInvItem, {});
         } else if (HasId(pInvItem.Id())) {
             engine::Debug::LogError("Id of inventory item must be unique!");
             return false;
@@ -95,14 +97,22 @@ public:
         if (pInvItem.Id() > mLastItemId->Value()) mLastItemId->SetValue(pInvItem.Id());
         return true;
     }
+    // All or nothing for the items; ids handed out before a clash stay handed out. A given id must be
+    // free among the stored items and the batch.
     bool Insert(std::vector<T>& pInvItems) {
+        std::vector<int> batchIds;  // given ids first, so new ids keep clear of them
+        for (const T& item : pInvItems)
+            if (item.Id() > 0) batchIds.push_back(item.Id());
+        std::vector<int> seen;
         for (T& item : pInvItems) {
             if (item.Id() <= 0) {
-                GiveNewId(item);
-            } else if (HasId(item.Id())) {
+                GiveNewId(item, batchIds);
+                batchIds.push_back(item.Id());
+            } else if (HasId(item.Id()) || std::find(seen.begin(), seen.end(), item.Id()) != seen.end()) {
                 engine::Debug::LogError("Id of inventory item must be unique!");
                 return false;
             }
+            seen.push_back(item.Id());
         }
         int largest = mLastItemId->Value();
         for (const T& item : pInvItems) {
@@ -162,12 +172,21 @@ public:
     bool Stage() override { return DataGroup::Stage(); }
 
 private:
-    void GiveNewId(T& item) {
+    // The most recently deleted id still free, else the next id past the last one that is free.
+    void GiveNewId(T& item, const std::vector<int>& pTaken) {
+        const auto inUse = [&](int id) {
+            return HasId(id) || std::find(pTaken.begin(), pTaken.end(), id) != pTaken.end();
+        };
         mLastItemId->SetValue(mLastItemId->Value() + 1);
-        int newId = mLastItemId->Value();
-        if (mDeletedIds->Count() > 0) {
-            newId = mDeletedIds->Get(mDeletedIds->Count() - 1);
+        int newId = 0;
+        while (newId == 0 && mDeletedIds->Count() > 0) {
+            const int deleted = mDeletedIds->Get(mDeletedIds->Count() - 1);
             mDeletedIds->RemoveAt(mDeletedIds->Count() - 1);
+            if (!inUse(deleted)) newId = deleted;
+        }
+        if (newId == 0) {
+            while (inUse(mLastItemId->Value())) mLastItemId->SetValue(mLastItemId->Value() + 1);
+            newId = mLastItemId->Value();
         }
         item.SetId(newId);
         mBuzzIds->Add(newId);

@@ -19,7 +19,8 @@ public:
     using List = std::vector<T>;
     using ListPtr = std::shared_ptr<List>;
 
-    // Keeps that very list as the defaults: loading with nothing stored makes it the live list.
+    // Keeps that very list as the defaults; the live list is always a copy of them, so changes to the
+    // values never reach the defaults.
     ListData(int pId, ListPtr pDefaultValues) : FunData(pId), mDefaultValues(std::move(pDefaultValues)) {}
     // The array form copies the elements into a new default list.
     ListData(int pId, const List& pDefaultValues)
@@ -86,7 +87,9 @@ public:
     }
     bool Stage() override {
         if (!mChanged) return false;
-        SetStringValue(Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{}));
+        const std::string text = Utilities::Common::JsonHelper::ListToJson(mValues ? *mValues : List{});
+        // The writer refused the list (logged): the stored text stays rather than being emptied.
+        if (text.empty() || !SetStringValue(text)) return false;
         mChanged = false;
         return true;
     }
@@ -96,7 +99,7 @@ public:
         mChanged = false;
     }
     void Reset() override {
-        mValues = mDefaultValues;
+        mValues = CopyOfDefaults();
         mChanged = true;
     }
     bool Cleanable() override { return false; }
@@ -104,11 +107,12 @@ public:
 private:
     ListPtr GetSavedValues() {
         std::optional<std::string> text = GetStringValue();
-        if (!text || text->empty()) return mDefaultValues;
+        if (!text || text->empty()) return CopyOfDefaults();
         std::optional<List> read = Utilities::Common::JsonHelper::GetJsonList<T>(*text);
         mValues = read ? std::make_shared<List>(std::move(*read)) : nullptr;
         return mValues;
     }
+    ListPtr CopyOfDefaults() const { return mDefaultValues ? std::make_shared<List>(*mDefaultValues) : nullptr; }
     void Ensure() {
         if (!mValues) mValues = std::make_shared<List>();
     }

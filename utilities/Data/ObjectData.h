@@ -65,7 +65,9 @@ public:
     }
     bool Stage() override {
         if (!Differs(mValue, mCompareValue) && !mChanged) return false;
-        SetStringValue(mValue ? engine::ToJson(*mValue) : std::string());
+        const std::string text = mValue ? engine::ToJson(*mValue) : std::string();
+        // The writer refused the record (logged): the stored text stays rather than being emptied.
+        if ((mValue && text.empty()) || !SetStringValue(text)) return false;
         mCompareValue = Clone(Value());
         mChanged = false;
         return true;

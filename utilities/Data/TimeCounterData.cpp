@@ -1,5 +1,7 @@
 #include "utilities/Data/TimeCounterData.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/text/DateTime.h"
 #include "utilities/Common/TimeHelper.h"
@@ -13,21 +15,32 @@ TimeCounterData::TimeCounterData(int pId) : DataGroup(pId) {
     mLocalStart = AddData(std::make_shared<DateTimeData>(0, std::nullopt));
     mServerStart = AddData(std::make_shared<DateTimeData>(1, std::nullopt));
     mDuration = AddData(std::make_shared<LongData>(2, 0));
+    mStopped = AddData(std::make_shared<BoolData>(3, false));
     TimeHelper::CheckServerTime(nullptr);
+}
+
+double TimeCounterData::PassedSeconds() {
+    const std::optional<engine::DateTime>& start = mLocalStart->Value();
+    if (!start) return 0.0;
+    const int64_t boot = engine::Clock::BootMilliseconds();
+    if (mMeasuredStart != start) {
+        // Compared in UTC, so a change of zone or summer time between the start and now counts right.
+        const double wall = (engine::DateTime::UtcNow() - start->ToUniversalTime()).TotalSeconds();
+        mMeasuredStart = start;
+        mPassedAtMeasure = std::max(0.0, wall);
+        mBootAtMeasure = boot;
+    }
+    return mPassedAtMeasure + static_cast<double>(boot - mBootAtMeasure) / 1000.0;
 }
 
 double TimeCounterData::GetRemainSeconds() {
     const double duration = static_cast<double>(mDuration->Value());
-    const engine::DateTime localNow = engine::DateTime::Now();
     if (std::optional<engine::DateTime> now = TimeHelper::GetServerTime()) {
-        if (!mServerStart->Value()) {
-            const double passed = mLocalStart->Value() ? (localNow - *mLocalStart->Value()).TotalSeconds() : 0.0;
-            mServerStart->SetValue(now->AddSeconds(-passed));
-        }
+        if (!mServerStart->Value()) mServerStart->SetValue(now->AddSeconds(-PassedSeconds()));
         return duration - (*now - *mServerStart->Value()).TotalSeconds();
     }
     if (!mLocalStart->Value()) return 0.0;
-    return duration - (localNow - *mLocalStart->Value()).TotalSeconds();
+    return duration - PassedSeconds();
 }
 
 bool TimeCounterData::IsRunning() {
@@ -36,12 +49,17 @@ bool TimeCounterData::IsRunning() {
 
 void TimeCounterData::Start(int pSeconds) {
     mDuration->SetValue(pSeconds);
-    mLocalStart->SetValue(engine::DateTime::Now());
-    if (std::optional<engine::DateTime> server = TimeHelper::GetServerTime()) mServerStart->SetValue(server);
+    const engine::DateTime now = engine::DateTime::Now();
+    mLocalStart->SetValue(now);
+    mMeasuredStart = now;
+    mPassedAtMeasure = 0.0;
+    mBootAtMeasure = engine::Clock::BootMilliseconds();
+    mServerStart->SetValue(TimeHelper::GetServerTime());
     Register();
 }
 
 void TimeCounterData::Register() {
+    mStopped->SetValue(false);
     if (mCounter) WaitUtil::RemoveCountdownEvent(mCounter);
     auto event = std::make_shared<WaitUtil::CountdownEvent>(0);
     event->waitTime = static_cast<float>(GetRemainSeconds());
@@ -58,6 +76,7 @@ void TimeCounterData::Register() {
 
 void TimeCounterData::Stop() {
     if (mCounter) WaitUtil::RemoveCountdownEvent(mCounter);
+    mStopped->SetValue(true);
 }
 
 void TimeCounterData::Finish() {
@@ -67,7 +86,7 @@ void TimeCounterData::Finish() {
 
 void TimeCounterData::PostLoad() {
     DataGroup::PostLoad();
-    if (IsRunning()) Register();
+    if (!mStopped->Value() && IsRunning()) Register();
 }
 
 void TimeCounterData::OnApplicationPaused(bool pPaused) {

@@ -1,5 +1,7 @@
 #include "utilities/Data/TimerTask.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "utilities/Common/ZuzUrezur.h"
 
@@ -13,6 +15,28 @@ TimerTask::TimerTask(int pId, bool pOnlineOnly) : DataGroup(pId), mOnlineOnly(pO
     mServerRemainSeconds = AddData(std::make_shared<LongData>(2, 0));
     mServerSeconds = AddData(std::make_shared<LongData>(3, 0));
     mTaskDurationSeconds = AddData(std::make_shared<LongData>(4, 0));
+    mWallSeconds = AddData(std::make_shared<LongData>(5, 0));
+}
+
+namespace {
+int64_t WallSecondsNow() {
+    return engine::DateTime::UtcNow().ToUnixSeconds();
+}
+}  // namespace
+
+int64_t TimerTask::LocalElapsed(int64_t L) const {
+    if (mReadThisRun) return std::max<int64_t>(0, L - mLocalSeconds->Value());
+    // First accounting after a load: the wall time passed, none when the clock went backwards.
+    if (mWallSeconds->Value() > 0) return std::max<int64_t>(0, WallSecondsNow() - mWallSeconds->Value());
+    // Stored without wall time: the boot clock's, or its whole reading when it restarted.
+    const int64_t elapsed = L - mLocalSeconds->Value();
+    return elapsed < 0 ? L : elapsed;
+}
+
+void TimerTask::MarkLocalAccounting(int64_t L) {
+    mLocalSeconds->SetValue(L);
+    mWallSeconds->SetValue(WallSecondsNow());
+    mReadThisRun = true;
 }
 
 void TimerTask::ListWithManager() {
@@ -26,18 +50,18 @@ void TimerTask::ListWithManager() {
 
 void TimerTask::Start(int64_t d) {
     TimerTaskManager& manager = TimerTaskManager::instance();
-    manager.SyncTimeLocal();
-    const int64_t localMs = manager.GetLocalMillisSeconds();
+    const int64_t bootSeconds = manager.GetSecondsSinceBoot();
     mTaskDurationSeconds->SetValue(d);
     mRemainSeconds->SetValue(d);
     if (mOnlineOnly) {
         mServerRemainSeconds->SetValue(0);
         mServerSeconds->SetValue(0);
         mLocalSeconds->SetValue(0);
+        mWallSeconds->SetValue(0);
     } else {
         mServerRemainSeconds->SetValue(d);
         mServerSeconds->SetValue(0);
-        mLocalSeconds->SetValue((localMs + manager.LocalTimeOffset()) / 1000);
+        MarkLocalAccounting(bootSeconds);
     }
     ListWithManager();
 }
@@ -47,6 +71,7 @@ void TimerTask::Stop() {
     mLocalSeconds->SetValue(0);
     mServerRemainSeconds->SetValue(0);
     mServerSeconds->SetValue(0);
+    mWallSeconds->SetValue(0);
 }
 
 void TimerTask::Finished() {
@@ -80,26 +105,29 @@ void TimerTask::Update(int64_t S, int64_t L, int64_t D) {
         if (mServerSeconds->Value() > 0 && S - mServerSeconds->Value() > 0) {
             mServerRemainSeconds->SetValue(mServerRemainSeconds->Value() - (S - mServerSeconds->Value()));
             mServerSeconds->SetValue(S);
-            mLocalSeconds->SetValue(L);
+            MarkLocalAccounting(L);
             mRemainSeconds->SetValue(mServerRemainSeconds->Value());
         } else {
             mServerSeconds->SetValue(S);
             mServerRemainSeconds->SetValue(mRemainSeconds->Value());
         }
     }
-    if (mLocalSeconds->Value() <= 0) mLocalSeconds->SetValue(L);
-    int64_t elapsed = L - mLocalSeconds->Value();
-    if (elapsed < 0) elapsed = L;  // the boot clock restarted
-    if (elapsed > 0) {
-        mLocalSeconds->SetValue(L);
-        mRemainSeconds->SetValue(mRemainSeconds->Value() - elapsed);
-    }
+    if (mLocalSeconds->Value() <= 0) MarkLocalAccounting(L);
+    const int64_t elapsed = LocalElapsed(L);
+    MarkLocalAccounting(L);
+    if (elapsed > 0) mRemainSeconds->SetValue(mRemainSeconds->Value() - elapsed);
     if (mRemainSeconds->Value() <= 0) Finished();
 }
 
 void TimerTask::Load(const std::string& pBaseKey, const std::string& pSaverIdString) {
     DataGroup::Load(pBaseKey, pSaverIdString);
+    mReadThisRun = false;
     if (mRemainSeconds->Value() > 0) ListWithManager();
+}
+
+void TimerTask::Reload(bool pClearIndex) {
+    DataGroup::Reload(pClearIndex);
+    mReadThisRun = false;
 }
 
 // ---- TimerTaskManager ----
@@ -129,6 +157,7 @@ void TimerTaskManager::ResetForTests() {
 }
 
 void TimerTaskManager::AddTimerTask(const std::shared_ptr<TimerTask>& pTimer) {
+    if (!pTimer || std::find(mTimerTasks.begin(), mTimerTasks.end(), pTimer) != mTimerTasks.end()) return;
     mTimerTasks.push_back(pTimer);
 }
 
@@ -139,12 +168,12 @@ int64_t TimerTaskManager::GetLocalMillisSeconds() const {
 void TimerTaskManager::SyncTimeLocal() {
     if (mLocalTimeSynced) return;
     mLocalTimeSynced = true;
-    mLocalTimeOffset = Utilities::Common::ZuzUrezur::getMillisSinceBoot() - GetLocalMillisSeconds();
+    mLocalTimeOffset = Utilities::Common::ZuzUrezur::getMillisSinceBoot() - engine::Clock::BootMilliseconds();
 }
 
 int64_t TimerTaskManager::GetMillisSinceBoot() {
     SyncTimeLocal();
-    return GetLocalMillisSeconds() + mLocalTimeOffset;
+    return engine::Clock::BootMilliseconds() + mLocalTimeOffset;
 }
 
 int64_t TimerTaskManager::GetSecondsSinceBoot() {
@@ -172,21 +201,13 @@ void TimerTaskManager::Update(float pUnscaledDetalTime) {
     if (mSecondsElapsed < 1.0f) return;
     mSecondsElapsed -= 1.0f;
 
-    const int64_t s = GetSecondsSinceBoot();
-    if (!isActiveCheckC) {
-        if (++countUpdateFrame >= 10) isActiveCheckC = true;
-    } else if (currentLocalSeconds > 0 && s - currentLocalSeconds > 3600) {
-        return;
-    }
-    currentLocalSeconds = s;
+    // The boot clock only moves forward, so every reading is accepted: a jump is time the program
+    // spent paused, which passed for the tasks too.
+    currentLocalSeconds = GetSecondsSinceBoot();
     // Backwards, by index: a completion callback may append tasks, which this walk then leaves alone.
     for (size_t i = mTimerTasks.size(); i-- > 0;) {
         if (i >= mTimerTasks.size()) continue;
-        std::shared_ptr<TimerTask> task = mTimerTasks[i].lock();
-        if (!task) {
-            mTimerTasks.erase(mTimerTasks.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
+        std::shared_ptr<TimerTask> task = mTimerTasks[i];
         if (task->RemainSeconds() <= 0) {
             mTimerTasks.erase(mTimerTasks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -1,7 +1,9 @@
 #pragma once
 // Saved timer tasks counting whole seconds, and the process-wide manager that ticks them about once a
-// second with the boot clock. An online-only task loses one second per tick instead, so it only runs
-// down while the program runs.
+// second with the boot clock. Within a run the time passed is read on that monotonic clock, so setting
+// the device clock moves nothing; after a restart it is the device's (UTC) wall time passed since the
+// last accounting, none when the clock went backwards. An online-only task loses one second per tick
+// instead, so it only runs down while the program runs.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,8 @@ public:
     int64_t TaskDurationSeconds() const { return mTaskDurationSeconds->Value(); }
     int64_t ServerRemainSeconds() const { return mServerRemainSeconds->Value(); }
     int64_t ServerSeconds() const { return mServerSeconds->Value(); }
+    // UTC Unix seconds at the last local accounting; 0 when not known.
+    int64_t WallSeconds() const { return mWallSeconds->Value(); }
     bool IsRunning() const { return mRemainSeconds->Value() > 0; }
     bool OnlineOnly() const { return mOnlineOnly; }
 
@@ -38,16 +42,23 @@ public:
     void Update(int64_t pCurServerSeconds, int64_t pCurLocalSeconds, int64_t pDeltaOnlineSeconds);
 
     void Load(const std::string& pBaseKey, const std::string& pSaverIdString) override;
+    void Reload(bool pClearIndex) override;
 
 private:
     void ListWithManager();
+    // Seconds passed since the last local accounting, given the boot-clock seconds now.
+    int64_t LocalElapsed(int64_t pCurLocalSeconds) const;
+    void MarkLocalAccounting(int64_t pCurLocalSeconds);
 
     std::shared_ptr<LongData> mRemainSeconds;
     std::shared_ptr<LongData> mLocalSeconds;
     std::shared_ptr<LongData> mServerRemainSeconds;
     std::shared_ptr<LongData> mServerSeconds;
     std::shared_ptr<LongData> mTaskDurationSeconds;
+    std::shared_ptr<LongData> mWallSeconds;
     bool mOnlineOnly;
+    // mLocalSeconds was read on this run's boot clock (else it came from storage).
+    bool mReadThisRun = false;
     OnComplete mOnCompleted;
 };
 
@@ -82,11 +93,13 @@ public:
     // Forgets the manager (tests: the scheduler host it was registered with is gone after a reset).
     static void ResetForTests();
 
-    // No presence test: a task added twice is ticked twice. The list does not keep a task alive.
+    // Keeps the task until it stops; a task already listed is not listed again.
     void AddTimerTask(const std::shared_ptr<TimerTask>& pTimer);
     void Update(float pUnscaledDetalTime) override;
 
     int64_t GetLocalMillisSeconds() const;
+    // The boot clock: read from the device once per sync and carried on by the engine's monotonic
+    // clock, so the device clock's setting does not move it.
     int64_t GetMillisSinceBoot();
     int64_t GetSecondsSinceBoot();
     engine::DateTime GetNow() const;
@@ -105,20 +118,18 @@ public:
 
     int id = 0;
     int64_t currentLocalSeconds = 0;
-    int countUpdateFrame = 0;
-    bool isActiveCheckC = false;
 
     TimerTaskManager();
 
 private:
     engine::DateTime mDayZero{2017, 1, 1};
     bool mLocalTimeSynced = false;
-    int64_t mLocalTimeOffset = 0;
+    int64_t mLocalTimeOffset = 0;  // device boot clock minus the engine's monotonic clock, at the sync
     int64_t mServerTimeOffset = 0;
     bool mTimeServerFetched = false;
     [[maybe_unused]] bool mFetchingTimeServer = false;  // no request is ever started
     float mSecondsElapsed = 0.0f;
-    std::vector<std::weak_ptr<TimerTask>> mTimerTasks;
+    std::vector<std::shared_ptr<TimerTask>> mTimerTasks;
 };
 
 }  // namespace Utilities::Pattern::Data

@@ -73,8 +73,7 @@ void StringData::Load(const std::string& pBaseKey, const std::string& pSaverIdSt
 }
 
 bool StringData::Stage() {
-    if (!mChanged) return false;
-    SetStringValue(mValue.value_or(""));
+    if (!mChanged || !SetStringValue(mValue.value_or(""))) return false;
     mChanged = false;
     return true;
 }
@@ -146,7 +145,7 @@ void DateTimeData::Load(const std::string& pBaseKey, const std::string& pSaverId
 
 bool DateTimeData::Stage() {
     if (mCompareValue == mValue && !mChanged) return false;
-    SetStringValue(ToText(mValue));
+    if (!SetStringValue(ToText(mValue))) return false;
     mCompareValue = mValue;
     mChanged = false;
     return true;

@@ -30,8 +30,7 @@ public:
         mValue = GetSavedValue();
     }
     bool Stage() override {
-        if (!mChanged) return false;
-        SetStringValue(ToText(static_cast<T>(mValue)));
+        if (!mChanged || !SetStringValue(ToText(static_cast<T>(mValue)))) return false;
         mChanged = false;
         return true;
     }

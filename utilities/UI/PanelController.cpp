@@ -1,5 +1,7 @@
 #include "utilities/UI/PanelController.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
@@ -109,6 +111,10 @@ engine::Routine PanelController::ShowRoutine(std::shared_ptr<PanelController> se
     if (self->IsDestroyed()) co_return;
     self->transform()->SetAsLastSibling();
     self->gameObject()->SetActive(true);
+    if (std::function<void()> cutShort = std::exchange(self->mCutShortPending, nullptr)) {
+        cutShort();
+        if (self->IsDestroyed()) co_return;
+    }
     if (self->enableFXTransition && !self->IsDestroyed()) {
         engine::Coroutine fx = CoroutineUtil::StartCoroutine(self->IE_ShowFX());
         co_await fx;
@@ -125,6 +131,8 @@ engine::Routine PanelController::IE_ShowFX() { co_return; }
 void PanelController::BeforeShowing() {
     LockWhileTransiting(true);
     mIsShowing = true;
+    if (waitHide.IsRunning() && mHideCutShortOf == waitHide) mCutShortPending = std::move(mHideCutShort);
+    mHideCutShort = nullptr;
     CoroutineUtil::StopCoroutine(waitHide);
 }
 
@@ -135,7 +143,14 @@ void PanelController::AfterShowing() { LockWhileTransiting(false); }
 void PanelController::Hide(std::function<void()> OnDidHide) {
     // An inactive panel is not hidden again and its callback is dropped (the stack never waits on it).
     if (IsDestroyed() || !gameObject()->activeSelf()) return;
+    mHideCutShort = nullptr;
     waitHide = CoroutineUtil::StartCoroutine(HideRoutine(SelfHandle(), std::move(OnDidHide)));
+}
+
+void PanelController::OnHideCutShort(std::function<void()> onCutShort) {
+    if (!waitHide.IsRunning()) return;
+    mHideCutShort = std::move(onCutShort);
+    mHideCutShortOf = waitHide;
 }
 
 engine::Routine PanelController::HideRoutine(std::shared_ptr<PanelController> self, std::function<void()> OnDidHide) {

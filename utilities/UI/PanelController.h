@@ -78,6 +78,11 @@ public:
     // Called once on each instance that CreatePanel makes.
     virtual void Init();
 
+    // For a stack waiting on the hide just started: when a show stops that hide before its end (its
+    // callback and did-hide event then never run), `onCutShort` runs once the panel is shown again, so
+    // the stack's operation still completes.
+    void OnHideCutShort(std::function<void()> onCutShort);
+
     void LockWhileTransiting(bool value);
     void Lock(bool pLock);
     // False when this panel or one of the panels on its own stack is locked.
@@ -96,6 +101,11 @@ protected:
     engine::Ref<engine::Animator> _animator;
 
 private:
+    // The stack's follow-up for the hide in `mHideCutShortOf`, and the one due after a show cut it short.
+    std::function<void()> mHideCutShort;
+    engine::Coroutine mHideCutShortOf;
+    std::function<void()> mCutShortPending;
+
     // The routines hold the panel alive and end early once it is destroyed.
     static engine::Routine ShowRoutine(std::shared_ptr<PanelController> self, std::function<void()> pOnDidShow);
     static engine::Routine HideRoutine(std::shared_ptr<PanelController> self, std::function<void()> OnDidHide);

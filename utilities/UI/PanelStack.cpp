@@ -199,7 +199,13 @@ void PanelStack::PushPanel(PanelController* panel, bool keepCurrentInStack, bool
                 if (!sameTimePopAndPush) s->FinishPush(next, hidden, keepCurrentInStack, onlyInactivePanel);
                 if (PanelController* h = hidden.Get()) s->OnAnyChildHide(h);
             });
-            if (!sameTimePopAndPush) return;
+            if (!sameTimePopAndPush) {
+                // Shown again before its hide ended, the panel did not hide: the push goes on over it.
+                current->OnHideCutShort([self, next, hidden, keepCurrentInStack, onlyInactivePanel]() {
+                    if (PanelStack* s = self.Get()) s->FinishPush(next, hidden, keepCurrentInStack, onlyInactivePanel);
+                });
+                return;
+            }
         }
         if (!keepCurrentInStack) RemoveEntry(current);
     }
@@ -211,8 +217,9 @@ void PanelStack::PushPanel(PanelController* panel, bool keepCurrentInStack, bool
 void PanelStack::FinishPush(const engine::Ref<PanelController>& panel, const engine::Ref<PanelController>& hidden,
                             bool keepCurrentInStack, bool onlyInactivePanel) {
     // Drop the panel that hid, wherever it now stands: other calls may have changed the stack since.
+    // One shown again, its hide cut short, stays and is replaced below like any panel shown meanwhile.
     if (!keepCurrentInStack) {
-        if (PanelController* h = hidden.Get()) RemoveEntry(h);
+        if (PanelController* h = hidden.Get(); h != nullptr && !h->IsShowing()) RemoveEntry(h);
     }
     PanelController* next = panel.Get();
     if (next == nullptr) return;
@@ -265,7 +272,12 @@ void PanelStack::PopPanel(bool actionSameTime) {
             if (!actionSameTime) s->ShowTopIfHidden();
             if (PanelController* p = popped.Get()) s->OnAnyChildHide(p);
         });
-        if (!actionSameTime) return;
+        if (!actionSameTime) {
+            top->OnHideCutShort([self]() {
+                if (PanelStack* s = self.Get()) s->ShowTopIfHidden();
+            });
+            return;
+        }
     }
     ShowTopIfHidden();
 }

@@ -20,13 +20,21 @@ void ManagerToast::SetAlpha(float a) {
     if (canvas) canvas->SetAlpha(a);
 }
 
+void ManagerToast::StartDisplay() {
+    // Routines run only on an active object; OnEnable resumes the display when it is switched on.
+    if (mDisplay.IsRunning() || !gameObject()->activeInHierarchy()) return;
+    SetAlpha(0.0f);
+    mDisplay = StartCoroutine(ShowToast());
+}
+
+void ManagerToast::OnEnable() {
+    if (!listToast.empty()) StartDisplay();
+}
+
 void ManagerToast::AddToast(const std::string& mess, float time) {
     if (!listToast.empty() && listToast.back().mess == mess) return;
     listToast.emplace_back(mess, time);
-    if (listToast.size() == 1) {
-        SetAlpha(0.0f);
-        StartCoroutine(ShowToast());
-    }
+    if (listToast.size() == 1) StartDisplay();
 }
 
 engine::Routine ManagerToast::ShowToast() {

@@ -37,10 +37,15 @@ public:
     engine::Routine ShowToast();
 
     void Awake() override;
+    // Switching the manager off stops the display with the queue unchanged; switched on again, it
+    // shows the queue from its first entry.
+    void OnEnable() override;
 
 private:
     static inline engine::Ref<ManagerToast> sInstance;
     void SetAlpha(float a);
+    void StartDisplay();
+    engine::Coroutine mDisplay;
 };
 
 }  // namespace Zedad

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -142,6 +146,28 @@ TEST_F(Stores, OutOfRangeStoredNumbersGiveTheDefault) {
     EXPECT_EQ(PlayerPrefs::GetInt("probe"), 1);
 }
 
+// During a frame the saves stay in memory, current at once, and are written in one transaction when it
+// is over.
+TEST_F(Stores, SaveGameWritesAFramesSavesOnceWhenItEnds) {
+    ASSERT_TRUE(SaveGame::SaveInt("LevelCurrent", 1));
+    const StoreStats before = SqliteStore::Stats();
+    SetFrameRunning(true);
+    for (int coins = 1; coins <= 5; ++coins) EXPECT_TRUE(SaveGame::SaveInt("CurrencyCurrent", coins));
+    EXPECT_TRUE(SaveGame::SaveInt("LevelCurrent", 2));
+    EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent"), 5);
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits);
+    EXPECT_EQ(SaveGame::Unsaved().size(), 2u);
+    SetFrameRunning(false);
+    RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits + 1);
+    EXPECT_TRUE(SaveGame::Unsaved().empty());
+    RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);  // a frame without saves writes nothing
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits + 1);
+    Reopen();
+    EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent"), 5);
+    EXPECT_EQ(SaveGame::LoadInt("LevelCurrent"), 2);
+}
+
 TEST_F(Stores, SaveGameWritesEachSaveAtOnce) {
     EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 1);
     EXPECT_TRUE(SaveGame::LoadBool("settingMusic", true));
@@ -167,7 +193,7 @@ TEST_F(Stores, SaveGameWritesEachSaveAtOnce) {
     EXPECT_FALSE(PlayerPrefs::HasKey("LevelCurrent"));  // the two stores are separate files
 }
 
-TEST_F(Stores, CorruptOrUnreadableFilesAreMovedAsideAndAFreshStoreWorks) {
+TEST_F(Stores, DamagedStoresAreMovedAsideAndAFreshStoreWorks) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path& db)> spoil;
@@ -188,13 +214,9 @@ TEST_F(Stores, CorruptOrUnreadableFilesAreMovedAsideAndAFreshStoreWorks) {
          [](const std::filesystem::path& db) {
              std::string bytes;
              ASSERT_TRUE(ReadAllText(db, bytes));
-             ASSERT_GT(bytes.size(), 1024u);
+             ASSERT_GT(bytes.size(), 512u);
              for (size_t i = 100; i < bytes.size(); i += 3) bytes[i] = '\xff';
              ASSERT_TRUE(WriteAllTextAtomic(db, bytes));
-         }},
-        {"a folder in its place", [](const std::filesystem::path& db) {
-             std::filesystem::remove(db);
-             std::filesystem::create_directory(db);
          }}};
     for (const Case& c : cases) {
         for (const std::string file : {"prefs.db", "savegame.db"}) {
@@ -231,6 +253,145 @@ TEST_F(Stores, CorruptOrUnreadableFilesAreMovedAsideAndAFreshStoreWorks) {
             UseFolder(mTmp.Path());
         }
     }
+}
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::string bytes;
+    std::ifstream f(p, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+void MakeDatabase(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// A file that is not ours is never written, moved or replaced: the store says what it found.
+TEST_F(Stores, FilesThatAreNotOursAreLeftAsTheyAre) {
+    const std::filesystem::path outside = mTmp.Path() / "outside";
+    std::filesystem::create_directory(outside);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& db)> place;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"another program's database",
+         [](const std::filesystem::path& db) { MakeDatabase(db, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann')"); },
+         "holds another program's database"},
+        {"another program's database with a table of our name",
+         [](const std::filesystem::path& db) {
+             MakeDatabase(db, "PRAGMA application_id=7; CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER, value)");
+         },
+         "holds another program's database"},
+        {"a folder", [](const std::filesystem::path& db) { std::filesystem::create_directory(db); }, "is not a file"},
+        {"a link to a store outside the folder",
+         [&](const std::filesystem::path& db) {
+             MakeDatabase(outside / "elsewhere.db", "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+             std::filesystem::create_symlink(outside / "elsewhere.db", db);
+         },
+         "outside the data folder"},
+        {"a dangling link outside the folder",
+         [&](const std::filesystem::path& db) { std::filesystem::create_symlink(outside / "missing.db", db); },
+         "outside the data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        UseFolder(folder.Path());
+        const std::filesystem::path db = folder.Path() / "savegame.db";
+        c.place(db);
+        auto snapshot = [&] {
+            std::error_code ec;
+            return std::filesystem::is_symlink(std::filesystem::symlink_status(db))
+                       ? "link " + std::filesystem::read_symlink(db).string() + " " + Bytes(outside / "elsewhere.db")
+                       : (std::filesystem::is_directory(db) ? std::string("folder") : Bytes(db));
+        };
+        const std::string before = snapshot();
+        for (int run = 0; run < 2; ++run) {
+            LogCapture log;
+            std::string problem;
+            EXPECT_FALSE(SaveGame::Open(problem));
+            EXPECT_NE(problem.find(c.found), std::string::npos) << problem;
+            EXPECT_NE(problem.find("left as it is"), std::string::npos) << problem;
+            EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 1);
+            EXPECT_FALSE(SaveGame::SaveInt("LevelCurrent", 4));
+            EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 4);  // kept in memory for the run
+            EXPECT_FALSE(SaveGame::Flush());
+            EXPECT_EQ(log.Count(LogType::Error), 1u);
+            Reopen();
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+        EXPECT_FALSE(std::filesystem::exists(outside / "missing.db"));
+        UseFolder(mTmp.Path());
+    }
+}
+
+// Unreadable for lack of permission is not damaged: the file is left alone (checked as a user without
+// rights, also when the tests run as root).
+TEST_F(Stores, AnUnreadableStoreIsNeverMovedOrReplaced) {
+    const std::filesystem::path folder = mTmp.Path() / "data";
+    std::filesystem::create_directory(folder);
+    UseFolder(folder);
+    ASSERT_TRUE(SaveGame::SaveInt("LevelCurrent", 3));
+    Reopen();
+    const std::filesystem::path db = folder / "savegame.db";
+    const std::string before = Bytes(db);
+    ASSERT_EQ(::chmod(db.c_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(mTmp.Path().c_str(), 65534, 65534), 0);
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Debug::SetEchoToStderr(false);
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        std::string problem;
+        bool opened = SaveGame::Open(problem);
+        bool saved = SaveGame::SaveInt("LevelCurrent", 5);
+        ::_exit(opened ? 11 : saved ? 12 : problem.find("cannot be read") == std::string::npos ? 13 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chmod(db.c_str(), 0600), 0);
+    EXPECT_EQ(Bytes(db), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    Reopen();
+    EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 3);
+}
+
+// A store written before stores were marked, a link inside the folder and an empty file are ours.
+TEST_F(Stores, UnmarkedStoresAndLinksInsideTheFolderAreUsed) {
+    MakeDatabase(mTmp.Path() / "savegame.db",
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('LevelCurrent', 1, 4)");
+    EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 4);
+    ASSERT_TRUE(SaveGame::SaveInt("CurrencyCurrent", 9));
+    Reopen();
+    const std::string header = Bytes(mTmp.Path() / "savegame.db").substr(68, 4);
+    EXPECT_EQ(header, "DIGR");  // marked as ours from now on
+    EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent"), 9);
+
+    std::filesystem::create_directory(mTmp.Path() / "real");
+    ASSERT_TRUE(WriteAllTextAtomic(mTmp.Path() / "real" / "prefs.db", ""));
+    std::filesystem::create_symlink("real/prefs.db", mTmp.Path() / "prefs.db");
+    PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(mTmp.Path() / "prefs.db"));
 }
 
 TEST_F(Stores, UnusableFolderKeepsValuesInMemoryForTheRun) {
@@ -313,6 +474,21 @@ TEST_F(Stores, SavesSurviveAProcessKilledMidWrite) {
         if (level == acked && acked > 0) {
             EXPECT_EQ(SaveGame::LoadBool("settingMusic", false), level % 2 == 0);
         }
+        ASSERT_TRUE(SaveGame::DeleteAll());
+
+        // The saves of a frame are written when it ends, together.
+        Reopen();
+        acked = RunAndKill(rng, [](int64_t i) {
+            SetFrameRunning(true);
+            SaveGame::SaveInt("LevelCurrent", static_cast<int>(i));
+            SaveGame::SaveInt("CurrencyCurrent", static_cast<int>(-i));
+            SetFrameRunning(false);
+            RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);
+        });
+        Reopen();
+        level = SaveGame::LoadInt("LevelCurrent", 0);
+        EXPECT_TRUE(level == acked || level == acked + 1) << level << " after " << acked;
+        EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent", 0), -level);
         ASSERT_TRUE(SaveGame::DeleteAll());
 
         // Several keys saved together land together.

@@ -162,6 +162,17 @@ TEST(DateTime, ParseExactAndParse) {
     EXPECT_THROW(DateTime::Parse("13/45/2026"), FormatException);
 }
 
+// Pattern fields of any length read their digits without overflowing: a ten-digit year that would wrap
+// round to 2024 in 32 bits is no year at all.
+TEST(DateTime, LongPatternFieldsNeverWrapTheirValues) {
+    DateTime d;
+    EXPECT_FALSE(DateTime::TryParseExact("4294969320-01-01", "yyyyyyyyyy-MM-dd", d));
+    EXPECT_FALSE(DateTime::TryParseExact("12345678901", "yyyyyyyyyyy", d));
+    EXPECT_FALSE(DateTime::TryParseExact(std::string(400, '9'), std::string(400, 'y'), d));
+    ASSERT_TRUE(DateTime::TryParseExact("00000002024", "yyyyyyyyyyy", d));
+    EXPECT_EQ(d, DateTime(2024, 1, 1));
+}
+
 TEST(DateTime, ZonesUnixSecondsAndClocks) {
     FakeClock clock(DateTime(2024, 6, 1, 12, 0, 0, DateTimeKind::Utc), 5000);
     EXPECT_EQ(DateTime::UtcNow(), DateTime(2024, 6, 1, 12, 0, 0));
@@ -195,6 +206,46 @@ TEST(DateTime, ZonesUnixSecondsAndClocks) {
     EXPECT_EQ(DateTime(1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc).ToUnixSeconds(), -1);
     EXPECT_EQ(DateTime::FromUnixMilliseconds(1500).ToUnixMilliseconds(), 1500);
     EXPECT_THROW(DateTime::FromUnixSeconds(INT64_MAX), std::out_of_range);
+}
+
+// Central European rules: summer time from the last Sunday of March 01:00 UTC to the last Sunday of
+// October 01:00 UTC.
+constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+TEST(DateTime, LocalTimeFollowsTheSystemZone) {
+    FakeClock clock(DateTime(2026, 3, 29, 0, 30, 0, DateTimeKind::Utc));
+    clock.SetTimeZone(kCentralEurope);
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 3, 29, 1, 30, 0));
+    EXPECT_EQ(Clock::LocalOffset(), TimeSpan::FromHours(1));
+    clock.Advance(TimeSpan::FromHours(1));  // past the switch to summer time
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 3, 29, 3, 30, 0));
+    EXPECT_EQ(DateTime::Now().ToString("zzz"), "+02:00");
+
+    struct Case {
+        DateTime local;
+        DateTime utc;
+    };
+    const Case cases[] = {
+        {DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Local), DateTime(2026, 1, 15, 11, 0, 0)},
+        {DateTime(2026, 7, 15, 12, 0, 0, DateTimeKind::Local), DateTime(2026, 7, 15, 10, 0, 0)},
+        // Skipped by the spring change: read with the offset before it.
+        {DateTime(2026, 3, 29, 2, 30, 0, DateTimeKind::Local), DateTime(2026, 3, 29, 1, 30, 0)},
+        // Repeated by the autumn change: read as its second, standard-time, occurrence.
+        {DateTime(2026, 10, 25, 2, 30, 0, DateTimeKind::Local), DateTime(2026, 10, 25, 1, 30, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.local.ToUniversalTime(), c.utc) << c.local.ToString();
+        EXPECT_EQ(c.local.ToUnixSeconds(), DateTime::SpecifyKind(c.utc, DateTimeKind::Utc).ToUnixSeconds());
+    }
+    EXPECT_EQ(DateTime(2026, 7, 15, 10, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2026, 7, 15, 12, 0, 0));
+    EXPECT_EQ(DateTime(2026, 1, 15, 10, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2026, 1, 15, 11, 0, 0));
+    EXPECT_EQ(DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Local).ToString("HH:mm K"), "12:00 +01:00");
+    DateTime parsed;
+    ASSERT_TRUE(DateTime::TryParse("2026-07-15T10:00:00Z", parsed));
+    EXPECT_EQ(parsed, DateTime(2026, 7, 15, 12, 0, 0));
+
+    clock.SetLocalOffset(TimeSpan::FromHours(-4));  // a fixed offset wins over the zone
+    EXPECT_EQ(DateTime(2026, 7, 15, 10, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2026, 7, 15, 6, 0, 0));
 }
 
 TEST(TimeSpan, PartsTotalsAndTexts) {

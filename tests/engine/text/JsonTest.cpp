@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/text/Json.h"
@@ -31,6 +32,12 @@ struct Save {
     std::vector<int> scores;
 };
 ENGINE_JSON_FIELDS(Save, k, v, flag, speed, money, big, level, tool, hand, bag, names, scores)
+
+struct Floats {
+    std::vector<float> values;
+    engine::JsonValue extra;
+};
+ENGINE_JSON_FIELDS(Floats, values, extra)
 
 struct Base {
     int id = 0;
@@ -78,7 +85,7 @@ TEST(Json, WritesFieldsInOrderCompact) {
     d.extra = "e";
     EXPECT_EQ(ToJson(d), R"({"id":4,"extra":"e"})");
     // Invalid UTF-8 is repaired so the output stays valid JSON.
-    EXPECT_EQ(ToJson(jsontest::Item{"a\xFF", 0}), "{\"id\":\"a\xEF\xBF\xBD\",\"count\":0}");
+    EXPECT_EQ(ToJson(jsontest::Item{"a\xFF", 0}), "");  // refused, not repaired
 }
 
 TEST(Json, RoundTripsRecords) {
@@ -153,6 +160,64 @@ TEST(Json, DocumentHelpers) {
     LogCapture log;
     EXPECT_FALSE(TryParseJson("{oops}", doc, "Settings"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Settings"));
+}
+
+TEST(Json, EveryFiniteFloatReadsBackBitExact) {
+    jsontest::Floats f;
+    f.values = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), -0.0f, 0.1f};
+    // And a spread of bit patterns over every exponent.
+    for (uint32_t bits = 0; bits < 0xFF000000u; bits += 0x00F0F0F1u) {
+        const float v = std::bit_cast<float>(bits);
+        if (std::isfinite(v)) f.values.push_back(v);
+    }
+    LogCapture log;
+    jsontest::Floats back;
+    ASSERT_TRUE(FromJsonOverwrite(ToJson(f), back));
+    ASSERT_EQ(back.values.size(), f.values.size());
+    for (size_t i = 0; i < f.values.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(back.values[i]), std::bit_cast<uint32_t>(f.values[i])) << f.values[i];
+    EXPECT_EQ(log.Count(LogType::Warning), 0u);
+    // Past the float range still reads as nothing.
+    ASSERT_TRUE(FromJsonOverwrite(R"({"values":[3.4028236e38,1e39]})", back));
+    EXPECT_EQ(back.values, (std::vector<float>{0.0f, 0.0f}));
+}
+
+TEST(Json, NestingIsBoundedWhenReadingAndWriting) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    JsonValue doc;
+    EXPECT_TRUE(TryParseJson(nested(kMaxJsonDepth), doc));
+    for (int depth : {kMaxJsonDepth + 1, 100000}) {
+        LogCapture log;
+        EXPECT_FALSE(TryParseJson(nested(depth), doc, "Deep")) << depth;
+        EXPECT_TRUE(log.Contains(LogType::Error, "nested deeper than")) << depth;
+    }
+    // Brackets inside texts do not count.
+    EXPECT_TRUE(TryParseJson("[\"" + std::string(100000, '[') + "\"]", doc));
+
+    // A value built in code, far deeper than the reader allows: refused with an error, no crash.
+    JsonValue deep = JsonValue::array();
+    for (int i = 0; i < 100000; ++i) deep = JsonValue::array({std::move(deep)});
+    LogCapture log;
+    EXPECT_EQ(DumpJson(deep), "");
+    jsontest::Floats f;
+    f.extra = std::move(deep);
+    EXPECT_EQ(ToJson(f), "");
+    EXPECT_TRUE(log.Contains(LogType::Error, "nested deeper than"));
+}
+
+TEST(Json, TextsThatAreNotUtf8AreRefusedNotChanged) {
+    Save s = Sample();
+    s.names = {"caf\xE9"};
+    LogCapture log;
+    EXPECT_EQ(ToJson(s), "");
+    EXPECT_TRUE(log.Contains(LogType::Error, "Save"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "not valid UTF-8"));
+    JsonValue v = JsonValue::array({std::string("a\xFF")});
+    EXPECT_EQ(DumpJson(v), "");
+    // Well-formed texts are written as they are.
+    s.names = {"caf\xC3\xA9 \xF0\x9F\x98\x80"};
+    EXPECT_EQ(FromJson<Save>(ToJson(s)).names, s.names);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
@@ -42,25 +44,38 @@ TEST_F(UITest, ToggleGroupKeepsOneOnUnlessSwitchOffAllowed) {
     EXPECT_EQ(changes.back(), "1-");
 }
 
-TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
-    CanvasScreen::SetSize(1000, 1000);
-    RectTransform* root = MakeCanvas()->rectTransform();
-    RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIObject("Content", view);
-    content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
-    content->SetPivot(Vector2(0.5f, 1.0f));
-    content->SetSizeDelta(Vector2(0, 1000));
-    content->SetAnchoredPosition(Vector2::Zero());
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+namespace {
+// A vertical scroll view 200 x 400 at the centre of a 1000 x 1000 screen, content 1000 high from the
+// top, with a bottom-to-top scrollbar beside it.
+class ScrollTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        CanvasScreen::SetSize(1000, 1000);
+        RectTransform* root = MakeCanvas()->rectTransform();
+        RectTransform* view = MakeRect("View", root, Vector2(), Vector2(200, 400));
+        scroll = view->gameObject()->AddComponent<ScrollRect>();
+        content = CreateUIObject("Content", view);
+        content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+        content->SetPivot(Vector2(0.5f, 1.0f));
+        content->SetSizeDelta(Vector2(0, 1000));
+        content->SetAnchoredPosition(Vector2::Zero());
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
+        bar = track->gameObject()->AddComponent<Scrollbar>();
+        bar->SetHandleRect(CreateUIObject("Handle", track));
+        bar->SetDirection(Scrollbar::Direction::BottomToTop);
+        scroll->SetVerticalScrollbar(bar);
+    }
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    Scrollbar* bar = nullptr;
+};
+}  // namespace
+
+TEST_F(ScrollTest, ScrollRectNormalisedPositionDragAndScrollbar) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
-    RectTransform* track = MakeRect("Track", root, Vector2(150, 0), Vector2(20, 400));
-    RectTransform* handle = CreateUIObject("Handle", track);
-    auto* bar = track->gameObject()->AddComponent<Scrollbar>();
-    bar->SetHandleRect(handle);
-    bar->SetDirection(Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(bar);
 
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);  // at the top
     scroll->SetVerticalNormalizedPosition(0.0f);
@@ -94,6 +109,45 @@ TEST_F(UITest, ScrollRectNormalisedPositionDragAndScrollbar) {
     float y1 = content->anchoredPosition().y;
     EXPECT_GT(y1, 50.0f);
     EXPECT_LT(scroll->velocity().y, 1000.0f);
+}
+
+// The bars report the content's moves through their own event, once per change, and that report never
+// moves the content back.
+TEST_F(ScrollTest, ScrollbarReportsContentMovesOnce) {
+    scroll->SetInertia(false);
+    std::vector<float> reports;
+    bar->onValueChanged().AddListener([&reports](float v) { reports.push_back(v); });
+    Steps(1);
+    reports.clear();
+
+    // A drag of 150 px in five frames: one report a frame, each the view's position.
+    es()->PointerDown(Vector2(500, 500));
+    for (int i = 1; i <= 5; ++i) {
+        es()->PointerMove(Vector2(500, 500.0f + 30.0f * static_cast<float>(i)));
+        Steps(1);
+        ASSERT_EQ(reports.size(), static_cast<size_t>(i));
+        EXPECT_FLOAT_EQ(reports.back(), scroll->verticalNormalizedPosition());
+    }
+    es()->PointerUp(Vector2(500, 650));
+    Steps(3);
+    EXPECT_EQ(reports.size(), 5u);
+    EXPECT_NEAR(reports.back(), 0.75f, 1e-4f);  // 150 of 600 hidden
+
+    // Moved by its own value, the bar reports once; the content's move does not report it again.
+    bar->SetValue(0.5f);
+    Steps(3);
+    EXPECT_EQ(reports.size(), 6u);
+    ExpectVec(content->anchoredPosition(), 0, 300);
+
+    // Pulled past the top while held, the content stays stretched; the bar reports the clamped end.
+    es()->PointerDown(Vector2(500, 600));
+    es()->PointerMove(Vector2(500, 100));
+    Steps(1);
+    EXPECT_LT(content->anchoredPosition().y, -50.0f);
+    EXPECT_FLOAT_EQ(reports.back(), 1.0f);
+    es()->PointerUp(Vector2(500, 100));
+    Steps(60);
+    ExpectVec(content->anchoredPosition(), 0, 0, 0.5f);
 }
 
 TEST_F(UITest, InputFieldLimitsCharactersAndEndsEdits) {
@@ -133,4 +187,29 @@ TEST_F(UITest, InputFieldLimitsCharactersAndEndsEdits) {
     field->SetInteractable(false);
     es()->Click(Vector2(500, 500));
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UITest, ShadowFollowsItsGraphicsAlphaAndFades) {
+    CanvasScreen::SetSize(1000, 1000);
+    RectTransform* rt = MakeRect("Label", MakeCanvas()->rectTransform(), Vector2(), Vector2(100, 40), false);
+    auto* shadow = rt->gameObject()->AddComponent<Shadow>();
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0));  // nothing to shade yet
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    EXPECT_EQ(shadow->graphic(), text);
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0.5f));
+
+    text->SetColor(Color(1, 1, 1, 0.5f));
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.25f);
+    shadow->SetUseGraphicAlpha(false);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.5f);
+    text->CrossFadeAlpha(0.0f, 0.1f, false);
+    Steps(6, 0.02f);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);  // renderer fades reach the shadow either way
+
+    shadow->SetEffectDistance(Vector2(900, -2));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
+    LogCapture logs;
+    shadow->SetEffectDistance(Vector2(std::nanf(""), 0));
+    EXPECT_TRUE(logs.Contains(LogType::Error, "finite"));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
 }
