@@ -182,17 +182,16 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         if (mayStep) sweep.Encapsulate(shape.Translated(motion + Vector3::Up() * mStepOffset).Aabb());
         sweep.Expand(0.1f);
         const int ownLayer = gameObject()->layer();
-        const World& world = World::Get();
-        const std::vector<Collider*> all = world.colliders();
-        for (Collider* c : all) {
-            if (c == this || !physics_detail::IsLive(c) || c->isTrigger()) continue;
+        World& world = World::Get();
+        world.ForEachNear(&sweep, [&](Collider* c, const physics_detail::WorldShape& s) {
+            if (c == this || c->isTrigger()) return true;
             GameObject* go = c->gameObjectOrNull();
-            if (go == nullptr || !world.LayersCollide(ownLayer, go->layer())) continue;
-            if (Rigidbody* rb = physics_detail::BodyOf(c); rb != nullptr && !rb->detectCollisions()) continue;
-            physics_detail::WorldShape s = c->WorldShape();
-            if (!s.Aabb().Intersects(sweep)) continue;
+            if (go == nullptr || !world.LayersCollide(ownLayer, go->layer())) return true;
+            if (Rigidbody* rb = physics_detail::BodyOf(c); rb != nullptr && !rb->detectCollisions()) return true;
+            if (!s.Aabb().Intersects(sweep)) return true;
             candidates.push_back({c, s});
-        }
+            return true;
+        });
     }
 
     const float cosLimit = std::cos(mSlopeLimit * Maths::Deg2Rad);

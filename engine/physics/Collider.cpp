@@ -32,6 +32,10 @@ void Collider::InternalDisable(bool) { physics_detail::World::Get().Remove(this)
 
 void Collider::InternalDestroy() { physics_detail::World::Get().Remove(this); }
 
+void Collider::ShapeChanged() {
+    if (mRegistryIndex >= 0) physics_detail::World::Get().ShapeChanged(this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return physics_detail::BodyOf(this); }
 
 Bounds Collider::bounds() const { return WorldShape().Aabb(); }
@@ -56,7 +60,9 @@ physics_detail::WorldShape BoxCollider::WorldShape() const {
 }
 
 void SphereCollider::SetRadius(float r) {
-    if (physics_detail::ValidLength(r, "SphereCollider.radius")) mRadius = r;
+    if (!physics_detail::ValidLength(r, "SphereCollider.radius")) return;
+    mRadius = r;
+    ShapeChanged();
 }
 
 physics_detail::WorldShape SphereCollider::WorldShape() const {
@@ -67,11 +73,15 @@ physics_detail::WorldShape SphereCollider::WorldShape() const {
 }
 
 void CapsuleCollider::SetRadius(float r) {
-    if (physics_detail::ValidLength(r, "CapsuleCollider.radius")) mRadius = r;
+    if (!physics_detail::ValidLength(r, "CapsuleCollider.radius")) return;
+    mRadius = r;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float h) {
-    if (physics_detail::ValidLength(h, "CapsuleCollider.height")) mHeight = h;
+    if (!physics_detail::ValidLength(h, "CapsuleCollider.height")) return;
+    mHeight = h;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int axis) {
@@ -80,6 +90,7 @@ void CapsuleCollider::SetDirection(int axis) {
         return;
     }
     mDirection = axis;
+    ShapeChanged();
 }
 
 namespace physics_detail {
@@ -125,6 +136,12 @@ physics_detail::WorldShape MeshCollider::WorldShape() const {
     return physics_detail::WorldShape::Box(t->TransformPoint(b.center), t->rotation(), half);
 }
 
-void MeshCollider::SetBoundsProvider(BoundsProvider provider) { Provider() = std::move(provider); }
+bool MeshCollider::shapeFollowsTransform() const { return mLocalBounds.has_value() || !Provider(); }
+
+void MeshCollider::SetBoundsProvider(BoundsProvider provider) {
+    Provider() = std::move(provider);
+    // Every mesh collider reads its bounds anew.
+    physics_detail::World::Get().RefreshAll();
+}
 
 }  // namespace engine
