@@ -10,7 +10,7 @@
 # FUZZ_CMAKE_ARGS adds configure options, FUZZ_BUILD_DIR moves the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-"$(dirname "$0")/setup.sh"
+scripts/setup.sh
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 TARGETS=(bignumber json binarysaver datetime inputscript import)
@@ -21,8 +21,11 @@ fi
 OPTIONS=("$@")
 [ ${#OPTIONS[@]} -eq 0 ] && OPTIONS=(-runs="${FUZZ_RUNS:-20000}")
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDIGGER_FUZZ=ON \
-  ${FUZZ_CMAKE_ARGS:-} >/dev/null
+ARGS=(-DCMAKE_CXX_COMPILER=clang++ -DDIGGER_FUZZ=ON)
+if command -v ccache >/dev/null 2>&1; then
+  ARGS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja "${ARGS[@]}" ${FUZZ_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/digger-fuzz-XXXXXX")

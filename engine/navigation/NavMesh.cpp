@@ -31,6 +31,12 @@ Navigation& Nav() {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool NonNegative(float v, const char* what) {
+    if (std::isfinite(v) && v >= 0.0f) return true;
+    Debug::LogError(std::string("NavMeshAgent.") + what + " must be a finite value of 0 or more");
+    return false;
+}
+
 // Agents walk after the update callbacks, before the tween pass.
 constexpr int kHookOrder = -50;
 
@@ -78,19 +84,11 @@ bool NavMesh::Contains(const Vector3& point) {
 // ---- NavMeshAgent ----
 
 void NavMeshAgent::SetSpeed(float unitsPerSecond) {
-    if (!std::isfinite(unitsPerSecond) || unitsPerSecond < 0.0f) {
-        Debug::LogError("NavMeshAgent.speed must be a finite value of 0 or more");
-        return;
-    }
-    mSpeed = unitsPerSecond;
+    if (NonNegative(unitsPerSecond, "speed")) mSpeed = unitsPerSecond;
 }
 
 void NavMeshAgent::SetStoppingDistance(float distance) {
-    if (!std::isfinite(distance) || distance < 0.0f) {
-        Debug::LogError("NavMeshAgent.stoppingDistance must be a finite value of 0 or more");
-        return;
-    }
-    mStoppingDistance = distance;
+    if (NonNegative(distance, "stoppingDistance")) mStoppingDistance = distance;
 }
 
 bool NavMeshAgent::isOnNavMesh() const { return isLive() && NavMesh::Contains(transform()->position()); }
