@@ -497,7 +497,9 @@ int BigNumberAlphaT<L>::ToInt() const {
 
 template <bool L>
 float BigNumberAlphaT<L>::ToFloat() const requires L {
-    if (!InRange()) return Normalised().ToFloat();
+    // clang 14 also instantiates this member for the other kind, where the call below does not resolve.
+    if constexpr (L)
+        if (!InRange()) return Normalised().ToFloat();
     if (pow > 0) {
         const std::string text = GetString(true);
         float v = 0;
