@@ -233,8 +233,9 @@ private:
         co_await engine::WaitForSeconds(duration - interval);
         if (!*live) co_return;
         mMovingSeparately = false;
-        // The frame keeps `live`; the condition holds a plain pointer to it.
-        co_await engine::WaitUntil([alive = live.get(), this] { return !*alive || !mMovingSeparately; });
+        // Named: GCC 12 destroys a lambda written inside a co_await expression twice.
+        auto settled = [live, this] { return !*live || !mMovingSeparately; };
+        co_await engine::WaitUntil(settled);
         if (!*live) co_return;
         if (std::function<void()> finished = onFinishedMovement) finished();
     }
