@@ -132,6 +132,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(s.begin(), s.end(), this);
     if (it == s.end()) return;
     s.erase(it);
+    detail::BumpStructureVersion();
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
     mParent->MarkChanged();
@@ -161,6 +162,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
+    detail::BumpStructureVersion();
     if (mParent) mParent->RemoveChild(this);
     mParent = parent;
     if (parent) parent->mChildren.push_back(this);
