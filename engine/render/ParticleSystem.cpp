@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Maths.h"
 #include "engine/math/Random.h"
@@ -25,8 +26,11 @@ void EnsureParticleTicker() {
     static const bool done = [] {
         render_detail::EnsureModule();
         render_detail::AddTicker(20, [](float scaled, float unscaled) {
-            std::vector<Ref<ParticleSystem>> list = Live();
-            for (auto& r : list) {
+            // A copy, as callbacks may change the live list.
+            static ReusedList<Ref<ParticleSystem>> scratch;
+            auto list = scratch.Borrow();
+            *list = Live();
+            for (auto& r : *list) {
                 ParticleSystem* ps = r.Get();
                 if (ps == nullptr || !ps->isLive()) continue;
                 ps->Step(ps->main().useUnscaledTime ? unscaled : scaled);
