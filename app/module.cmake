@@ -19,3 +19,5 @@ digger_bench(bench_level FILE ${CMAKE_SOURCE_DIR}/bench/bench_level.cpp DEPS dig
 if(TARGET bench_level)
   target_sources(bench_level PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
 endif()
+digger_bench(bench_saves FILE ${CMAKE_SOURCE_DIR}/bench/bench_saves.cpp DEPS digger_app)
+digger_bench(bench_memory FILE ${CMAKE_SOURCE_DIR}/bench/bench_memory.cpp DEPS digger_app)

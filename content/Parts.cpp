@@ -1,5 +1,6 @@
 #include "content/Parts.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -16,6 +17,7 @@ engine::Material* StoneMaterial(const engine::Color& color) {
     engine::Shader* shader = engine::Shader::Find("Digger/Stone");
     if (shader == nullptr) shader = engine::Shader::Create("Digger/Stone");
     auto* m = engine::Material::Create(shader);
+    engine::SceneManager::TieAssetToBuiltScene(m);
     m->SetName("Stone");
     m->SetColor("_Color", color);
     m->SetColor("_EmissionColor", engine::Color(0, 0, 0, 1));
@@ -27,7 +29,9 @@ engine::GameObject* Box(const std::string& name, engine::Transform* parent, cons
                         const engine::Vector3& size, engine::Material* material) {
     auto* go = engine::GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(localPos);
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateBox(size));
+    engine::Mesh* mesh = engine::Mesh::CreateBox(size);
+    engine::SceneManager::TieAssetToBuiltScene(mesh);
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     if (material != nullptr) renderer->SetSharedMaterial(material);
     return go;
@@ -48,6 +52,7 @@ engine::Animator* AnimatorWith(engine::GameObject* go, std::initializer_list<Sta
                                const char* floatParameter) {
     auto* animator = go->AddComponent<engine::Animator>();
     auto* ctrl = engine::AnimatorController::Create(go->name() + " Controller");
+    engine::SceneManager::TieAssetToBuiltScene(ctrl);
     for (const StateSpec& s : states) ctrl->AddState(s.name, s.length, s.loop, s.next);
     if (floatParameter != nullptr) ctrl->AddParameter(floatParameter, engine::AnimatorControllerParameterType::Float);
     animator->SetRuntimeAnimatorController(ctrl);

@@ -20,6 +20,9 @@ class Text;
 
 namespace content::parts {
 
+// The assets these helpers make inside a scene's builder (materials, meshes, animator controllers) are
+// freed with that scene when it is unloaded; made outside one (for templates) they last.
+
 // A material of the level shader with the crack, colour and glow properties the obstacles animate.
 engine::Material* StoneMaterial(const engine::Color& color);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The saved progress: level reached and coins owned, cached after the first read (0 = not loaded yet).
+// A stored level outside 1..6 reads as 1 and a negative coin count as 0, logged and saved corrected.
 class DataSaveinGame {
 public:
     static int LevelCurrent();

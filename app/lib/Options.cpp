@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Utf8.h"
+
 namespace digger {
 
 namespace {
@@ -24,6 +26,11 @@ bool ParseFloat(const std::string& text, float lo, float hi, float& out) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
     out = v;
     return true;
+}
+
+// An argument as an error message shows it: escaped and cut.
+std::string Shown(const std::string& text) {
+    return engine::Printable(text);
 }
 
 }  // namespace
@@ -65,7 +72,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         o.command = args[i];
         ++i;
         if (o.command != "play") {
-            r.error = "unknown command '" + o.command + "' (the only command is 'play')";
+            r.error = "unknown command '" + Shown(o.command) + "' (the only command is 'play')";
             return r;
         }
     }
@@ -85,7 +92,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return true;
             }
             if (i + 1 >= args.size()) {
-                r.error = "option " + name + " needs a value";
+                r.error = "option " + Shown(name) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -105,14 +112,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--level") {
             if (!needValue(v)) return r;
             if (!ParseInt(v, 1, 6, n)) {
-                r.error = "option --level wants a level from 1 to 6, not '" + v + "'";
+                r.error = "option --level wants a level from 1 to 6, not '" + Shown(v) + "'";
                 return r;
             }
             o.level = static_cast<int>(n);
         } else if (name == "--seed") {
             if (!needValue(v)) return r;
             if (!ParseInt(v, 0, std::numeric_limits<uint32_t>::max(), n)) {
-                r.error = "option --seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+                r.error = "option --seed wants a whole number from 0 to 4294967295, not '" + Shown(v) + "'";
                 return r;
             }
             o.seed = static_cast<uint32_t>(n);
@@ -120,14 +127,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!needValue(v)) return r;
             float f = 0;
             if (!ParseFloat(v, 0.001f, 0.1f, f)) {
-                r.error = "option --frame-time wants seconds from 0.001 to 0.1, not '" + v + "'";
+                r.error = "option --frame-time wants seconds from 0.001 to 0.1, not '" + Shown(v) + "'";
                 return r;
             }
             o.frameTime = f;
         } else if (name == "--max-frames") {
             if (!needValue(v)) return r;
             if (!ParseInt(v, 1, 100000000, n)) {
-                r.error = "option --max-frames wants a number of frames from 1 to 100000000, not '" + v + "'";
+                r.error = "option --max-frames wants a number of frames from 1 to 100000000, not '" + Shown(v) + "'";
                 return r;
             }
             o.maxFrames = static_cast<int>(n);
@@ -140,7 +147,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--rounds") {
             if (!needValue(v)) return r;
             if (!ParseInt(v, 1, 1000, n)) {
-                r.error = "option --rounds wants a number from 1 to 1000, not '" + v + "'";
+                r.error = "option --rounds wants a number from 1 to 1000, not '" + Shown(v) + "'";
                 return r;
             }
             o.rounds = static_cast<int>(n);
@@ -150,11 +157,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             else if (v == "launch") o.autopilot = AutopilotMode::Launch;
             else if (v == "off") o.autopilot = AutopilotMode::Off;
             else {
-                r.error = "option --autopilot wants full, launch or off, not '" + v + "'";
+                r.error = "option --autopilot wants full, launch or off, not '" + Shown(v) + "'";
                 return r;
             }
         } else {
-            r.error = "unknown option '" + args[i] + "'";
+            r.error = "unknown option '" + Shown(args[i]) + "'";
             return r;
         }
         if (hasValue && (name == "--help" || name == "-h")) {

@@ -17,6 +17,7 @@
 #include "app/lib/Trace.h"
 #include "content/Content.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -125,6 +126,11 @@ nlohmann::json RoundJson(const RoundReport& r) {
     return j;
 }
 
+// A message holding texts from outside (paths, arguments) as the terminal is given it: escaped.
+std::string Shown(const std::string& message) {
+    return engine::Printable(message, false, 64 * 1024);
+}
+
 }  // namespace
 
 struct GameRun::State {
@@ -167,11 +173,11 @@ bool GameRun::Start(const Options& options, std::string& error) {
             error = "cannot read the input script '" + *options.inputScript + "'";
             return false;
         }
-        if (!parsed.errors.empty()) {
+        if (parsed.errorCount > 0) {
             const engine::InputParseError& first = parsed.errors.front();
             error = "bad input script '" + *options.inputScript + "', line " + std::to_string(first.line) + ": " +
                     first.message;
-            if (parsed.errors.size() > 1) error += " (and " + std::to_string(parsed.errors.size() - 1) + " more)";
+            if (parsed.errorCount > 1) error += " (and " + std::to_string(parsed.errorCount - 1) + " more)";
             return false;
         }
         script = parsed.input;
@@ -259,8 +265,7 @@ bool GameRun::Step() {
         if (const char* popup = ShowingPopup()) {
             st.roundOver = true;
             round.result = std::string_view(popup) == "PopupComplete" ? "won" : "lost";
-            // The round's saves reach the disk before it is reported.
-            engine::SaveGame::Flush();
+            // Each frame's saves were written when it ended; what is still pending could not be.
             round.unsaved = UnsavedProgress();
             trace.Popup(popup);
             trace.Round(RoundJson(round));
@@ -367,7 +372,7 @@ void PrintReport(const RunReport& report, std::ostream& out) {
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedOptions parsed = ParseOptions(args);
     if (!parsed.ok()) {
-        err << "digger: " << parsed.error << "\n\n" << UsageText();
+        err << "digger: " << Shown(parsed.error) << "\n\n" << UsageText();
         return 2;
     }
     if (parsed.options.help) {
@@ -377,14 +382,14 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The game's own log lines stay quiet; its warnings and errors go to standard error.
     engine::Debug::SetSink([&err](engine::LogType type, const std::string& text) {
         if (type == engine::LogType::Log) return;
-        err << (type == engine::LogType::Warning ? "warning: " : "error: ") << text << "\n";
+        err << (type == engine::LogType::Warning ? "warning: " : "error: ") << engine::PrintableLine(text) << "\n";
     });
     RunReport report;
     std::string error;
     const bool ok = PlayGame(parsed.options, report, error);
     engine::Debug::SetSink({});
     if (!ok) {
-        err << "digger: " << error << "\n";
+        err << "digger: " << Shown(error) << "\n";
         return 1;
     }
     PrintReport(report, out);
@@ -394,7 +399,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         code = 1;
     }
     if (!report.traceError.empty()) {
-        err << "digger: " << report.traceError << "\n";
+        err << "digger: " << Shown(report.traceError) << "\n";
         code = 1;
     }
     return code;

@@ -1,6 +1,7 @@
 #include "engine/base/FrameHooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace engine {
@@ -16,7 +17,7 @@ std::vector<HookEntry>& Hooks() {
     return *hooks;
 }
 int gNextHookId = 1;
-bool gFrameRunning = false;
+std::atomic<bool> gFrameRunning{false};  // read by stores from any thread
 }  // namespace
 
 bool FrameRunning() { return gFrameRunning; }

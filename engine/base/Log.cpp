@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "engine/base/Utf8.h"
+
 namespace engine {
 namespace {
 // Never freed: log lines may be written from exit handlers after static destructors ran.
@@ -20,7 +22,9 @@ std::atomic<bool>& Echo() {
 }
 void DefaultWrite(LogType type, const std::string& text) {
     if (!Echo()) return;
-    std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+    // Texts from outside end up in log lines; the terminal gets no control bytes from them.
+    const std::string shown = PrintableLine(text);
+    std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), shown.c_str());
 }
 }  // namespace
 
@@ -71,7 +75,7 @@ void Debug::SetEchoToStderr(bool echo) {
     Echo() = echo;
 }
 
-LogCapture::LogCapture(bool alsoPrint) : mAlsoPrint(alsoPrint) {
+LogCapture::LogCapture(bool alsoPrint, size_t maxEntries) : mMaxEntries(maxEntries), mAlsoPrint(alsoPrint) {
     {
         std::lock_guard<std::mutex> lock(SinkMutex());
         mPrevious = CurrentSink();
@@ -79,7 +83,10 @@ LogCapture::LogCapture(bool alsoPrint) : mAlsoPrint(alsoPrint) {
     Debug::SetSink([this](LogType type, const std::string& text) {
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            mEntries.push_back({type, text});
+            if (mEntries.size() < mMaxEntries)
+                mEntries.push_back({type, text});
+            else
+                ++mDropped;
         }
         if (mAlsoPrint) DefaultWrite(type, text);
     });
@@ -114,9 +121,15 @@ size_t LogCapture::Count(LogType type) const {
     return n;
 }
 
+size_t LogCapture::Dropped() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDropped;
+}
+
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(mMutex);
     mEntries.clear();
+    mDropped = 0;
 }
 
 }  // namespace engine

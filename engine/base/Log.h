@@ -1,6 +1,7 @@
 #pragma once
 // Engine log: info, warning, error and exception lines, kept verbatim. The program prints them to
-// standard error; tests capture them with LogCapture.
+// standard error, escaped (see PrintableLine in Utf8.h); tests capture them with LogCapture.
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -35,10 +36,13 @@ public:
     static void SetEchoToStderr(bool echo);
 };
 
-// Collects every log line written while it lives; restores the previous sink when it ends.
+// Collects the log lines written while it lives, the first `maxEntries` of them (the rest are counted);
+// restores the previous sink when it ends.
 class LogCapture {
 public:
-    explicit LogCapture(bool alsoPrint = false);
+    static constexpr size_t kDefaultMaxEntries = 10000;
+
+    explicit LogCapture(bool alsoPrint = false, size_t maxEntries = kDefaultMaxEntries);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -48,11 +52,15 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(LogType type, std::string_view fragment) const;
     size_t Count(LogType type) const;
+    // Lines written past the limit, not kept.
+    size_t Dropped() const;
     void Clear();
 
 private:
     mutable std::mutex mMutex;
     std::vector<LogEntry> mEntries;
+    size_t mMaxEntries;
+    size_t mDropped = 0;
     LogSink mPrevious;
     bool mAlsoPrint;
 };

@@ -181,6 +181,8 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> t, bool keepLocalVa
     }
     old->mParent = nullptr;
     old->mChildren.clear();
+    t->mWatchCount = old->mWatchCount;
+    old->mWatchCount = 0;
     t->mGameObject = this;
     Transform* raw = t.get();
     auto oldShared = mComponents[0];
@@ -192,6 +194,7 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> t, bool keepLocalVa
     raw->mAwoken = oldShared->mAwoken;
     raw->mLive = oldShared->mLive;
     raw->OnParentChanged();
+    raw->NotifyWatchers();
 }
 
 void GameObject::RemoveComponent(Component* component) {

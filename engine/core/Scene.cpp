@@ -23,6 +23,7 @@ struct SceneState {
     std::string pendingName;
     LoadSceneMode pendingMode = LoadSceneMode::Single;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncOps;
+    Scene* building = nullptr;  // the scene whose builder runs
     Event<Scene*, LoadSceneMode> loadedEvent;
 };
 
@@ -79,6 +80,7 @@ void UnloadForSingle() {
             }
             Object::DestroyImmediate(root);
         }
+        scene->DestroyAssetsInternal();
         scene->SetLoadedInternal(false);
     }
     s.loaded.erase(s.loaded.begin() + 1, s.loaded.end());
@@ -100,11 +102,14 @@ Scene* Build(const std::string& name, LoadSceneMode mode) {
     s.active = scene;
     {
         BuildScope scope;
+        Scene* outer = s.building;
+        s.building = scene;
         try {
             builder(*scene);
         } catch (const std::exception& e) {
             Debug::LogException(e, "Building scene '" + name + "'");
         }
+        s.building = outer;
     }
     if (mode == LoadSceneMode::Additive && previousActive) s.active = previousActive;
     Time::MarkLevelLoaded();
@@ -114,6 +119,19 @@ Scene* Build(const std::string& name, LoadSceneMode mode) {
 }  // namespace
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const { return RootsOf(mHandle); }
+
+void Scene::TieAssetInternal(Object* asset) { mAssets.push_back(asset->weak_from_this()); }
+
+void Scene::DestroyAssetsInternal() {
+    std::vector<std::weak_ptr<Object>> assets;
+    assets.swap(mAssets);
+    for (const std::weak_ptr<Object>& weak : assets)
+        if (std::shared_ptr<Object> asset = weak.lock(); asset && !asset->IsDestroyed()) Object::DestroyImmediate(asset.get());
+}
+
+void SceneManager::TieAssetToBuiltScene(Object* asset) {
+    if (asset != nullptr && State().building != nullptr) State().building->TieAssetInternal(asset);
+}
 int Scene::rootCount() const { return static_cast<int>(RootsOf(mHandle).size()); }
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
@@ -245,6 +263,7 @@ void SceneManager::Reset(bool clearRegistry) {
     s.active = nullptr;
     s.pendingImmediate = false;
     s.asyncOps.clear();
+    s.building = nullptr;
     s.loadedEvent.Clear();
     if (clearRegistry) s.registry.clear();
     EnsureDefaults();

@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class Object;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -35,8 +36,12 @@ public:
         mLoaded = true;
     }
     void SetLoadedInternal(bool loaded) { mLoaded = loaded; }
+    void TieAssetInternal(Object* asset);
+    // Destroys the assets tied to the scene (it is being unloaded).
+    void DestroyAssetsInternal();
 
 private:
+    std::vector<std::weak_ptr<Object>> mAssets;
     std::string mName;
     int mBuildIndex = -1;
     int mHandle = 0;
@@ -76,6 +81,11 @@ public:
                                                               LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex,
                                                               LoadSceneMode mode = LoadSceneMode::Single);
+    // Ties an asset that a scene's builder makes (a mesh, a material, an animator controller) to the scene
+    // being built: it is destroyed when that scene is unloaded, so levels loaded again and again do not
+    // pile up their assets. Outside a builder it does nothing and the asset lives on, as the assets of
+    // templates do. Objects kept across loads must not use tied assets.
+    static void TieAssetToBuiltScene(Object* asset);
     // Builds a scene at once (tests and the first scene of a program).
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 

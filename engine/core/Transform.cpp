@@ -22,8 +22,27 @@ Transform::Transform(const Transform& other)
       mLocalRotation(other.mLocalRotation),
       mLocalScale(other.mLocalScale) {}
 
+namespace {
+Transform::WatchHook& Hook() {
+    static Transform::WatchHook hook = nullptr;
+    return hook;
+}
+}  // namespace
+
+void Transform::SetWatchHook(WatchHook hook) { Hook() = hook; }
+
+void Transform::AddWatch(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = this; t != nullptr; t = t->mParent) t->mWatchCount += delta;
+}
+
+void Transform::NotifyWatchers() {
+    if (mWatchCount > 0 && Hook() != nullptr) Hook()(this);
+}
+
 void Transform::MarkChanged() {
     mHasChanged = true;
+    NotifyWatchers();
     OnTransformChanged();
 }
 
@@ -163,9 +182,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     detail::BumpStructureVersion();
-    if (mParent) mParent->RemoveChild(this);
+    // The watchers below move with this transform to the new parent chain.
+    if (mParent) {
+        mParent->AddWatch(-mWatchCount);
+        mParent->RemoveChild(this);
+    }
     mParent = parent;
-    if (parent) parent->mChildren.push_back(this);
+    if (parent) {
+        parent->mChildren.push_back(this);
+        parent->AddWatch(mWatchCount);
+    }
     if (worldPositionStays) {
         mLocalPosition = mParent ? mParent->InverseTransformPoint(worldPos) : worldPos;
         mLocalRotation = mParent ? (Quaternion::Inverse(mParent->rotation()) * worldRot).Normalized() : worldRot;

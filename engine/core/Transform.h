@@ -82,6 +82,16 @@ public:
     bool hasChanged() const { return mHasChanged; }
     void SetHasChanged(bool v) { mHasChanged = v; }
 
+    // Engine internals: watchers are caches of world-space values (the physics shapes of colliders that
+    // do not move by themselves). A transform counts the watchers on its own object and below it, and
+    // when a watched transform changes (its local values or its parent) the watch hook hears of it, so
+    // the caches under it are refreshed. Nothing is reported for transforms nobody watches.
+    int watchCount() const { return mWatchCount; }
+    // Adds `delta` watchers on this transform, counted on every parent up to the root.
+    void AddWatch(int delta);
+    using WatchHook = void (*)(Transform* changed);
+    static void SetWatchHook(WatchHook hook);
+
 protected:
     // Called after the local values change (UI transforms keep their rectangle in step).
     virtual void OnTransformChanged() {}
@@ -91,6 +101,7 @@ private:
     friend class GameObject;
     friend class Instantiator;
     void MarkChanged();
+    void NotifyWatchers();
     void RemoveChild(Transform* child);
 
     Vector3 mLocalPosition;
@@ -98,6 +109,7 @@ private:
     Vector3 mLocalScale = Vector3::One();
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
+    int mWatchCount = 0;
     bool mHasChanged = true;
 };
 

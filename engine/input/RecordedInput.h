@@ -33,6 +33,9 @@
 //     2.7s touch-end 0 560 900
 //
 // A line that does not parse is reported with its line number and left out; the other lines still play.
+// Only the first kReportedErrors bad lines are kept and logged, the rest counted; a line longer than
+// kMaxLineBytes is bad (and is never held whole). Bytes of a bad line are shown escaped (\xNN).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,15 +52,21 @@ struct InputParseError {
 
 class RecordedInput : public ScriptedInput {
 public:
+    static constexpr size_t kReportedErrors = 20;
+    static constexpr size_t kMaxLineBytes = 4096;
+
     struct ParseResult {
         std::shared_ptr<RecordedInput> input;  // never null from Parse; null from Load when unreadable
-        std::vector<InputParseError> errors;
-        bool ok() const { return input != nullptr && errors.empty(); }
+        std::vector<InputParseError> errors;   // the first kReportedErrors bad lines
+        int errorCount = 0;                    // every bad line
+        bool ok() const { return input != nullptr && errorCount == 0; }
     };
 
-    // Reads a whole script. Each bad line is logged as "<sourceName>:<line>: <message>" and skipped.
+    // Reads a whole script. Each reported bad line is logged as "<sourceName>:<line>: <message>" and
+    // skipped; when there were more, one line "<sourceName>: <n> more bad lines" follows.
     static ParseResult Parse(std::string_view text, std::string_view sourceName = "input script");
-    // Reads a file; an unreadable file is logged and gives no input.
+    // Reads a file in pieces, so memory follows the events rather than the file's size; an unreadable
+    // file is logged and gives no input.
     static ParseResult Load(const std::string& path);
 
     // Number of events read.

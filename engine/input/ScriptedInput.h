@@ -31,19 +31,27 @@ public:
     ScriptedInput& AddAtTime(double seconds, const InputEvent& e);
 
     // Events not yet handed out.
-    int pendingCount() const { return static_cast<int>(mPending.size()); }
+    int pendingCount() const;
 
     void Poll(int frame, double unscaledTime, std::vector<InputEvent>& out) override;
 
 private:
     struct Scheduled {
-        bool byTime;
-        int frame;
-        double time;
+        double when;  // the frame number, or the time in seconds
         uint64_t sequence;
         InputEvent event;
     };
-    std::vector<Scheduled> mPending;
+    // Events ordered by when they are due (then by addition), one queue per clock, so a frame only
+    // looks at the events it hands out; `head` is the first event not handed out yet.
+    struct Queue {
+        std::vector<Scheduled> items;
+        size_t head = 0;
+        void Insert(Scheduled s);
+        size_t Due(double until) const;
+        void Drop(size_t count);
+    };
+    Queue mByFrame;
+    Queue mByTime;
     uint64_t mNextSequence = 0;
 };
 

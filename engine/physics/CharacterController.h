@@ -1,7 +1,8 @@
 #pragma once
 // A capsule moved by scripts with Move: it slides along the non-trigger colliders it meets instead of
-// passing through them, tells whether it stands on something, and reports every collider it touched to
-// the scripts on its object (OnControllerColliderHit). The capsule stands upright along the object's y.
+// passing through them, climbs steps up to its step offset while on the ground, tells whether it stands
+// on something, and reports every collider it touched to the scripts on its object
+// (OnControllerColliderHit). The capsule stands upright along the object's y.
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -24,9 +25,11 @@ public:
     // Steepest ground, in degrees, that still counts as standing on something.
     float slopeLimit() const { return mSlopeLimit; }
     void SetSlopeLimit(float degrees) { mSlopeLimit = Maths::Clamp(degrees, 0.0f, 180.0f); }
-    // Kept for content; moves do not climb steps.
+    // Highest step a grounded move climbs (0: none). A step counts when its top is walkable ground no
+    // more than this above the feet, there is room above, and climbing gets further than sliding.
     float stepOffset() const { return mStepOffset; }
-    void SetStepOffset(float v) { mStepOffset = v; }
+    // Finite and 0 or more; other values are refused with an error.
+    void SetStepOffset(float v);
     float skinWidth() const { return mSkinWidth; }
     void SetSkinWidth(float v) { mSkinWidth = v; }
     // Moves shorter than this do nothing.

@@ -14,12 +14,6 @@ namespace engine {
 namespace {
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-bool ValidLength(float v, const char* what) {
-    if (std::isfinite(v) && v >= 0.0f) return true;
-    Debug::LogError(std::string(what) + " must be a finite value of 0 or more");
-    return false;
-}
-
 MeshCollider::BoundsProvider& Provider() {
     static MeshCollider::BoundsProvider provider;
     return provider;
@@ -37,6 +31,10 @@ void Collider::InternalEnable() {
 void Collider::InternalDisable(bool) { physics_detail::World::Get().Remove(this); }
 
 void Collider::InternalDestroy() { physics_detail::World::Get().Remove(this); }
+
+void Collider::ShapeChanged() {
+    if (mRegistryIndex >= 0) physics_detail::World::Get().ShapeChanged(this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return physics_detail::BodyOf(this); }
 
@@ -62,7 +60,9 @@ physics_detail::WorldShape BoxCollider::WorldShape() const {
 }
 
 void SphereCollider::SetRadius(float r) {
-    if (ValidLength(r, "SphereCollider.radius")) mRadius = r;
+    if (!physics_detail::ValidLength(r, "SphereCollider.radius")) return;
+    mRadius = r;
+    ShapeChanged();
 }
 
 physics_detail::WorldShape SphereCollider::WorldShape() const {
@@ -73,11 +73,15 @@ physics_detail::WorldShape SphereCollider::WorldShape() const {
 }
 
 void CapsuleCollider::SetRadius(float r) {
-    if (ValidLength(r, "CapsuleCollider.radius")) mRadius = r;
+    if (!physics_detail::ValidLength(r, "CapsuleCollider.radius")) return;
+    mRadius = r;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float h) {
-    if (ValidLength(h, "CapsuleCollider.height")) mHeight = h;
+    if (!physics_detail::ValidLength(h, "CapsuleCollider.height")) return;
+    mHeight = h;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int axis) {
@@ -86,10 +90,17 @@ void CapsuleCollider::SetDirection(int axis) {
         return;
     }
     mDirection = axis;
+    ShapeChanged();
 }
 
 namespace physics_detail {
 // An upright-along-`axis` capsule of a transform.
+bool ValidLength(float v, const char* what) {
+    if (std::isfinite(v) && v >= 0.0f) return true;
+    Debug::LogError(std::string(what) + " must be a finite value of 0 or more");
+    return false;
+}
+
 WorldShape CapsuleOf(const Transform* t, const Vector3& center, float radius, float height, int axis) {
     Vector3 s = t->lossyScale();
     float radial = axis == 0 ? MaxAbs(s.y, s.z) : axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y);
@@ -125,6 +136,12 @@ physics_detail::WorldShape MeshCollider::WorldShape() const {
     return physics_detail::WorldShape::Box(t->TransformPoint(b.center), t->rotation(), half);
 }
 
-void MeshCollider::SetBoundsProvider(BoundsProvider provider) { Provider() = std::move(provider); }
+bool MeshCollider::shapeFollowsTransform() const { return mLocalBounds.has_value() || !Provider(); }
+
+void MeshCollider::SetBoundsProvider(BoundsProvider provider) {
+    Provider() = std::move(provider);
+    // Every mesh collider reads its bounds anew.
+    physics_detail::World::Get().RefreshAll();
+}
 
 }  // namespace engine

@@ -35,10 +35,16 @@ public:
     virtual physics_detail::WorldShape WorldShape() const = 0;
 
     virtual bool isCharacterController() const { return false; }
+    // Whether the world shape depends on nothing but the transforms and this collider's own settings,
+    // so the physics world may keep it until one of them changes.
+    virtual bool shapeFollowsTransform() const { return false; }
 
-    // Engine internals: place in the physics registry (-1 when not taking part).
+    // Engine internals: place in the physics registry (-1 when not taking part), and the physics
+    // world's record of the collider.
     int registryIndex() const { return mRegistryIndex; }
     void SetRegistryIndex(int index) { mRegistryIndex = index; }
+    int physicsSlot() const { return mPhysicsSlot; }
+    void SetPhysicsSlot(int slot) { mPhysicsSlot = slot; }
 
 protected:
     Collider() = default;
@@ -48,19 +54,29 @@ protected:
     void InternalEnable() override;
     void InternalDisable(bool ownerDeactivated) override;
     void InternalDestroy() override;
+    // Subclasses call it when a setting of the shape changes.
+    void ShapeChanged();
 
 private:
     bool mIsTrigger = false;
     int mRegistryIndex = -1;
+    int mPhysicsSlot = -1;
 };
 
 class BoxCollider : public Collider {
 public:
     const Vector3& center() const { return mCenter; }
-    void SetCenter(const Vector3& c) { mCenter = c; }
+    void SetCenter(const Vector3& c) {
+        mCenter = c;
+        ShapeChanged();
+    }
     const Vector3& size() const { return mSize; }
-    void SetSize(const Vector3& s) { mSize = s; }
+    void SetSize(const Vector3& s) {
+        mSize = s;
+        ShapeChanged();
+    }
     physics_detail::WorldShape WorldShape() const override;
+    bool shapeFollowsTransform() const override { return true; }
 
 private:
     Vector3 mCenter;
@@ -70,11 +86,15 @@ private:
 class SphereCollider : public Collider {
 public:
     const Vector3& center() const { return mCenter; }
-    void SetCenter(const Vector3& c) { mCenter = c; }
+    void SetCenter(const Vector3& c) {
+        mCenter = c;
+        ShapeChanged();
+    }
     float radius() const { return mRadius; }
     // A negative or non-finite radius is logged and ignored.
     void SetRadius(float r);
     physics_detail::WorldShape WorldShape() const override;
+    bool shapeFollowsTransform() const override { return true; }
 
 private:
     Vector3 mCenter;
@@ -84,7 +104,10 @@ private:
 class CapsuleCollider : public Collider {
 public:
     const Vector3& center() const { return mCenter; }
-    void SetCenter(const Vector3& c) { mCenter = c; }
+    void SetCenter(const Vector3& c) {
+        mCenter = c;
+        ShapeChanged();
+    }
     float radius() const { return mRadius; }
     void SetRadius(float r);
     // Full height including both caps; a height below twice the radius gives a sphere.
@@ -94,6 +117,7 @@ public:
     int direction() const { return mDirection; }
     void SetDirection(int axis);
     physics_detail::WorldShape WorldShape() const override;
+    bool shapeFollowsTransform() const override { return true; }
 
 private:
     Vector3 mCenter;
@@ -111,8 +135,13 @@ public:
     void SetConvex(bool value) { mConvex = value; }
     // Mesh bounds in local space.
     Bounds localBounds() const;
-    void SetLocalBounds(const Bounds& b) { mLocalBounds = b; }
+    void SetLocalBounds(const Bounds& b) {
+        mLocalBounds = b;
+        ShapeChanged();
+    }
     physics_detail::WorldShape WorldShape() const override;
+    // Bounds read from the mesh can change without a word, so only set bounds (or the unit box) are kept.
+    bool shapeFollowsTransform() const override;
 
     using BoundsProvider = std::function<std::optional<Bounds>(const GameObject&)>;
     static void SetBoundsProvider(BoundsProvider provider);

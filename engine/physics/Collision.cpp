@@ -19,6 +19,16 @@ Collision::Collision(Collider* other, const Vector3& relativeVelocity, std::vect
       mImpulse(impulse),
       mContacts(std::move(contacts)) {}
 
+void Collision::Refill(Collider* other, const Vector3& relativeVelocity, const ContactPoint* contact,
+                       const Vector3& impulse) {
+    mCollider = other;
+    mRigidbody = other != nullptr ? other->attachedRigidbody() : nullptr;
+    mRelativeVelocity = relativeVelocity;
+    mImpulse = impulse;
+    mContacts.clear();
+    if (contact != nullptr) mContacts.push_back(*contact);
+}
+
 GameObject* Collision::gameObject() const {
     Collider* c = collider();
     return c != nullptr ? c->gameObjectOrNull() : nullptr;

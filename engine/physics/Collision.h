@@ -51,6 +51,10 @@ struct Collision {
     // Throws std::out_of_range for a bad index.
     const ContactPoint& GetContact(int index) const;
 
+    // Engine internals: fills a collision kept for reuse (its contact list keeps its memory); `contact`
+    // may be null for none.
+    void Refill(Collider* other, const Vector3& relativeVelocity, const ContactPoint* contact, const Vector3& impulse);
+
 private:
     Ref<Collider> mCollider;
     Ref<Rigidbody> mRigidbody;

@@ -24,19 +24,17 @@ bool SeesTriggers(QueryTriggerInteraction q) {
     return World::Get().queriesHitTriggers;
 }
 
-// Calls f(collider, shape) for every live collider the mask and the trigger rule let a query see.
+// Calls f(collider, shape) for every live collider the mask and the trigger rule let a query see and
+// whose box may meet `near` (null: wherever it is), in registry order.
 template <class F>
-void ForEachQueryable(int layerMask, QueryTriggerInteraction q, F&& f) {
+void ForEachQueryable(const Bounds* near, int layerMask, QueryTriggerInteraction q, F&& f) {
     const bool triggers = SeesTriggers(q);
-    // A copy: the registry must not change under the walk, but a provider callback could touch it.
-    std::vector<Collider*> all = World::Get().colliders();
-    for (Collider* c : all) {
-        if (!physics_detail::IsLive(c)) continue;
-        if (c->isTrigger() && !triggers) continue;
+    World::Get().ForEachNear(near, [&](Collider* c, const WorldShape& shape) {
+        if (c->isTrigger() && !triggers) return true;
         GameObject* go = c->gameObjectOrNull();
-        if (go == nullptr || !LayerMask(layerMask).Contains(go->layer())) continue;
-        if (!f(c, c->WorldShape())) return;
-    }
+        if (go == nullptr || !LayerMask(layerMask).Contains(go->layer())) return true;
+        return f(c, shape);
+    });
 }
 
 bool ValidCast(const Vector3& origin, const Vector3& direction, float maxDistance, const char* what) {
@@ -57,7 +55,17 @@ std::vector<RaycastHit> CastAll(const Vector3& origin, const Vector3& direction,
                                 int layerMask, QueryTriggerInteraction q, bool sphere) {
     std::vector<RaycastHit> hits;
     const Vector3 dir = direction.Normalized();
-    ForEachQueryable(layerMask, q, [&](Collider* c, const WorldShape& s) {
+    // A cast of finite length only reaches shapes whose boxes meet the box around its path; the box is
+    // widened a little so rounding in the hit tests can never leave out a shape they hit.
+    Bounds path;
+    const bool bounded = std::isfinite(maxDistance);
+    if (bounded) {
+        path = Bounds(origin, Vector3::Zero());
+        path.Encapsulate(origin + dir * maxDistance);
+        const float scale = std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + maxDistance + radius + 1.0f;
+        path.Expand(2.0f * radius + 1e-3f * scale);
+    }
+    ForEachQueryable(bounded ? &path : nullptr, layerMask, q, [&](Collider* c, const WorldShape& s) {
         float distance;
         Vector3 normal, point;
         if (sphere) {
@@ -73,17 +81,33 @@ std::vector<RaycastHit> CastAll(const Vector3& origin, const Vector3& direction,
     return hits;
 }
 
-std::vector<Collider*> OverlapShape(const WorldShape& probe, int layerMask, QueryTriggerInteraction q,
-                                    bool firstOnly) {
-    std::vector<Collider*> out;
+// Calls f(collider) for every collider the query sees that touches the probe; f returns false to stop.
+template <class F>
+void ForEachOverlap(const WorldShape& probe, int layerMask, QueryTriggerInteraction q, F&& f) {
     const Bounds box = probe.Aabb();
-    ForEachQueryable(layerMask, q, [&](Collider* c, const WorldShape& s) {
+    ForEachQueryable(&box, layerMask, q, [&](Collider* c, const WorldShape& s) {
         if (!s.Aabb().Intersects(box)) return true;
         if (!physics_detail::Overlap(probe, s).hit) return true;
+        return f(c);
+    });
+}
+
+std::vector<Collider*> OverlapShape(const WorldShape& probe, int layerMask, QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    ForEachOverlap(probe, layerMask, q, [&](Collider* c) {
         out.push_back(c);
-        return !firstOnly;
+        return true;
     });
     return out;
+}
+
+bool AnyOverlap(const WorldShape& probe, int layerMask, QueryTriggerInteraction q) {
+    bool found = false;
+    ForEachOverlap(probe, layerMask, q, [&](Collider*) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 }  // namespace
 
@@ -156,12 +180,12 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               QueryTriggerInteraction q) {
     if (!Finite(position) || !ValidRadius(radius, "Physics.OverlapSphere")) return {};
-    return OverlapShape(WorldShape::Sphere(position, radius), layerMask, q, false);
+    return OverlapShape(WorldShape::Sphere(position, radius), layerMask, q);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction q) {
     if (!Finite(position) || !ValidRadius(radius, "Physics.CheckSphere")) return false;
-    return !OverlapShape(WorldShape::Sphere(position, radius), layerMask, q, true).empty();
+    return AnyOverlap(WorldShape::Sphere(position, radius), layerMask, q);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
@@ -170,7 +194,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
         Debug::LogError("Physics.OverlapBox: centre and size must be finite");
         return {};
     }
-    return OverlapShape(WorldShape::Box(center, orientation, halfExtents), layerMask, q, false);
+    return OverlapShape(WorldShape::Box(center, orientation, halfExtents), layerMask, q);
 }
 
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
@@ -179,19 +203,19 @@ bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const 
         Debug::LogError("Physics.CheckBox: centre and size must be finite");
         return false;
     }
-    return !OverlapShape(WorldShape::Box(center, orientation, halfExtents), layerMask, q, true).empty();
+    return AnyOverlap(WorldShape::Box(center, orientation, halfExtents), layerMask, q);
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, QueryTriggerInteraction q) {
     if (!Finite(point0) || !Finite(point1) || !ValidRadius(radius, "Physics.OverlapCapsule")) return {};
-    return OverlapShape(WorldShape::Capsule(point0, point1, radius), layerMask, q, false);
+    return OverlapShape(WorldShape::Capsule(point0, point1, radius), layerMask, q);
 }
 
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
                            QueryTriggerInteraction q) {
     if (!Finite(start) || !Finite(end) || !ValidRadius(radius, "Physics.CheckCapsule")) return false;
-    return !OverlapShape(WorldShape::Capsule(start, end, radius), layerMask, q, true).empty();
+    return AnyOverlap(WorldShape::Capsule(start, end, radius), layerMask, q);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
@@ -18,32 +17,23 @@ namespace engine::physics_detail {
 
 namespace {
 
+// Cell coordinates are clamped to this many cells on each side of the origin.
+constexpr int kGridReach = 1 << 20;
+constexpr uint64_t kEmptyCell = ~uint64_t{0};
+// A static box covering more cells than this is tested on its own by everyone instead.
+constexpr int64_t kMaxCellsPerCollider = 64;
+// The grid is sized anew when the number of kept shapes has doubled since it was last sized.
+constexpr int kGridRebuildMinimum = 32;
+
 uint64_t PairKey(int idA, int idB) {
     auto lo = static_cast<uint32_t>(std::min(idA, idB));
     auto hi = static_cast<uint32_t>(std::max(idA, idB));
     return (static_cast<uint64_t>(lo) << 32) | hi;
 }
 
-struct Entry {
-    Collider* collider;
-    Rigidbody* body;
-    WorldShape shape;
-    Bounds box;
-    int layer;
-    int id;
-    bool trigger;
-    bool carried;  // has a body or is a character controller
-    bool moving;   // a non-kinematic body
-};
-
-struct Found {
-    uint64_t key;
-    int a, b;  // entry indices, a has the lower instance id
-    bool trigger;
-    Penetration pen;  // normal from b towards a
-    Vector3 relativeVelocity;  // a minus b, before the push
-    Vector3 impulse;
-};
+bool FiniteBox(const Bounds& b) {
+    return std::isfinite(b.center.x + b.center.y + b.center.z + b.extents.x + b.extents.y + b.extents.z);
+}
 
 enum class Phase { Exit, Enter, Stay };
 
@@ -76,27 +66,188 @@ const char* CallbackName(Phase phase, bool trigger) {
     return "";
 }
 
+}  // namespace
+
+// What one step works with; kept between steps so a steady step allocates nothing. A step started from a
+// contact callback gets its own.
+struct World::Scratch {
+    // A collider measured for this step: one that moves (or may change unreported).
+    struct Mover {
+        int slot;
+        Rigidbody* body;
+        float min, max;  // along the sweep axis
+        int layer;
+        int id;
+        bool trigger;
+        bool carried;
+        bool moving;  // a non-kinematic body
+    };
+    struct Found {
+        uint64_t key;
+        int a, b;  // slots, a has the lower instance id
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        bool movingA, movingB;
+        bool trigger;
+        Penetration pen;           // normal from b towards a
+        Vector3 relativeVelocity;  // a minus b, before the push
+        Vector3 impulse;
+    };
+    std::vector<Mover> movers;
+    std::vector<Found> found;
+    std::vector<Contact> next;
+    std::vector<Event> exits, enters, stays;
+    std::vector<std::shared_ptr<Component>> components;
+    Collision collision;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Grid
+
+int64_t CellGrid::Range::Cells() const {
+    int64_t n = 1;
+    for (int a = 0; a < 3; ++a) n *= std::max<int64_t>(0, static_cast<int64_t>(hi[a]) - lo[a] + 1);
+    return n;
+}
+
+void CellGrid::Reset(float cellSize) {
+    mCell = cellSize;
+    mInverse = 1.0f / cellSize;
+    mNodes.clear();
+    mFreeNode = -1;
+    for (Cell& c : mCells) c = Cell{kEmptyCell, -1};
+    mUsedCells = 0;
+}
+
+CellGrid::Range CellGrid::RangeOf(const Bounds& box) const {
+    // The ends are worked out as the box test does, and the cell of a value never decreases as the value
+    // grows, so two boxes that touch always share a cell.
+    auto coord = [this](float v) {
+        const float q = std::floor(v * mInverse);
+        if (!(q >= static_cast<float>(-kGridReach))) return -kGridReach;
+        if (!(q <= static_cast<float>(kGridReach - 1))) return kGridReach - 1;
+        return static_cast<int>(q);
+    };
+    const Vector3 mn = box.min(), mx = box.max();
+    Range r;
+    for (int a = 0; a < 3; ++a) {
+        r.lo[a] = coord(mn[a]);
+        r.hi[a] = coord(mx[a]);
+    }
+    return r;
+}
+
+uint64_t CellGrid::Key(int x, int y, int z) {
+    auto part = [](int v) { return static_cast<uint64_t>(static_cast<int64_t>(v) + kGridReach); };
+    return (part(x) << 42) | (part(y) << 21) | part(z);
+}
+
+namespace {
+size_t HashCell(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+}
+}  // namespace
+
+int CellGrid::Find(uint64_t key) const {
+    if (mCells.empty()) return -1;
+    const size_t mask = mCells.size() - 1;
+    for (size_t i = HashCell(key) & mask;; i = (i + 1) & mask) {
+        if (mCells[i].key == key) return static_cast<int>(i);
+        if (mCells[i].key == kEmptyCell) return -1;
+    }
+}
+
+int CellGrid::FindOrAdd(uint64_t key) {
+    if ((mUsedCells + 1) * 2 > mCells.size()) Grow();
+    const size_t mask = mCells.size() - 1;
+    for (size_t i = HashCell(key) & mask;; i = (i + 1) & mask) {
+        if (mCells[i].key == key) return static_cast<int>(i);
+        if (mCells[i].key == kEmptyCell) {
+            mCells[i] = Cell{key, -1};
+            ++mUsedCells;
+            return static_cast<int>(i);
+        }
+    }
+}
+
+void CellGrid::Grow() {
+    std::vector<Cell> old = std::move(mCells);
+    mCells.assign(std::max<size_t>(64, old.size() * 2), Cell{kEmptyCell, -1});
+    const size_t mask = mCells.size() - 1;
+    for (const Cell& c : old) {
+        if (c.key == kEmptyCell) continue;
+        size_t i = HashCell(c.key) & mask;
+        while (mCells[i].key != kEmptyCell) i = (i + 1) & mask;
+        mCells[i] = c;
+    }
+}
+
+void CellGrid::Insert(int slot, const Range& r) {
+    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
+                const int cell = FindOrAdd(Key(x, y, z));
+                int node = mFreeNode;
+                if (node >= 0) {
+                    mFreeNode = mNodes[static_cast<size_t>(node)].next;
+                } else {
+                    node = static_cast<int>(mNodes.size());
+                    mNodes.push_back({});
+                }
+                mNodes[static_cast<size_t>(node)] = Node{slot, mCells[static_cast<size_t>(cell)].head};
+                mCells[static_cast<size_t>(cell)].head = node;
+            }
+}
+
+void CellGrid::Remove(int slot, const Range& r) {
+    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
+                const int cell = Find(Key(x, y, z));
+                if (cell < 0) continue;
+                int* link = &mCells[static_cast<size_t>(cell)].head;
+                while (*link >= 0 && mNodes[static_cast<size_t>(*link)].slot != slot)
+                    link = &mNodes[static_cast<size_t>(*link)].next;
+                if (*link < 0) continue;
+                const int node = *link;
+                *link = mNodes[static_cast<size_t>(node)].next;
+                mNodes[static_cast<size_t>(node)].next = mFreeNode;
+                mFreeNode = node;
+            }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Delivery
+
+namespace {
+
 // Sends one side of an event to the live scripts on `self`'s object and on its body's object. Stops as
 // soon as either collider stops taking part.
-bool DeliverSide(const Event& e, Collider* self, Collider* other, bool selfIsA) {
+bool DeliverSide(const Event& e, Collider* self, Collider* other, bool selfIsA,
+                 std::vector<std::shared_ptr<Component>>& comps, Collision& collision) {
     GameObject* objects[2] = {self->gameObjectOrNull(), nullptr};
     if (Rigidbody* rb = BodyOf(self)) {
         GameObject* bodyObject = rb->gameObjectOrNull();
         if (bodyObject != objects[0]) objects[1] = bodyObject;
     }
-    std::optional<Collision> collision;
     if (!e.trigger) {
-        std::vector<ContactPoint> contacts;
         Vector3 normal = selfIsA ? e.pen.normal : -e.pen.normal;
-        if (e.phase != Phase::Exit)
-            contacts.emplace_back(e.pen.point, normal, self, other, -e.pen.depth);
-        collision.emplace(other, selfIsA ? e.relativeVelocity : -e.relativeVelocity, std::move(contacts),
-                          selfIsA ? e.impulse : -e.impulse);
+        const ContactPoint point(e.pen.point, normal, self, other, -e.pen.depth);
+        collision.Refill(other, selfIsA ? e.relativeVelocity : -e.relativeVelocity,
+                         e.phase != Phase::Exit ? &point : nullptr, selfIsA ? e.impulse : -e.impulse);
     }
     for (GameObject* go : objects) {
         if (go == nullptr || go->IsDestroyed()) continue;
         auto keepObject = go->shared_from_this();
-        std::vector<std::shared_ptr<Component>> comps = go->components();
+        // A snapshot: scripts may add or remove components while it runs.
+        comps.assign(go->components().begin(), go->components().end());
+        struct Release {
+            std::vector<std::shared_ptr<Component>>& comps;
+            ~Release() { comps.clear(); }
+        } release{comps};
         for (const auto& comp : comps) {
             auto* script = dynamic_cast<ScriptBehaviour*>(comp.get());
             if (script == nullptr || script->IsDestroyed() || !script->isLive()) continue;
@@ -105,15 +256,15 @@ bool DeliverSide(const Event& e, Collider* self, Collider* other, bool selfIsA) 
                 switch (e.phase) {
                     case Phase::Enter:
                         if (e.trigger) script->OnTriggerEnter(other);
-                        else script->OnCollisionEnter(*collision);
+                        else script->OnCollisionEnter(collision);
                         break;
                     case Phase::Stay:
                         if (e.trigger) script->OnTriggerStay(other);
-                        else script->OnCollisionStay(*collision);
+                        else script->OnCollisionStay(collision);
                         break;
                     case Phase::Exit:
                         if (e.trigger) script->OnTriggerExit(other);
-                        else script->OnCollisionExit(*collision);
+                        else script->OnCollisionExit(collision);
                         break;
                 }
             } catch (const std::exception& ex) {
@@ -126,15 +277,18 @@ bool DeliverSide(const Event& e, Collider* self, Collider* other, bool selfIsA) 
     return IsLive(self) && IsLive(other);
 }
 
-void Deliver(const Event& e) {
+void Deliver(const Event& e, std::vector<std::shared_ptr<Component>>& comps, Collision& collision) {
     Collider* a = e.a.Get();
     Collider* b = e.b.Get();
     if (!IsLive(a) || !IsLive(b)) return;
-    if (!DeliverSide(e, a, b, true)) return;
-    DeliverSide(e, b, a, false);
+    if (!DeliverSide(e, a, b, true, comps, collision)) return;
+    DeliverSide(e, b, a, false, comps, collision);
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// World
 
 bool IsLive(const Collider* c) { return c != nullptr && !c->IsDestroyed() && c->registryIndex() >= 0; }
 
@@ -155,19 +309,33 @@ Rigidbody* World::BodyOn(const GameObject* go) const {
 }
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: transforms may still report changes while the process exits.
+    static World* world = new World();
+    return *world;
 }
 
 World::World() {
     AddFrameHook(FrameHookPoint::FixedStep, [](float dt) { World::Get().Step(dt); });
     AddResetHook([] { World::Get().Reset(); });
+    Transform::SetWatchHook(&World::OnTransformChanged);
 }
 
 void World::Add(Collider* c) {
     if (c->registryIndex() >= 0) return;
     c->SetRegistryIndex(static_cast<int>(mColliders.size()));
     mColliders.push_back(c);
+    int slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(mSlots.size());
+        mSlots.emplace_back();
+    }
+    mSlots[static_cast<size_t>(slot)] = Slot{};
+    mSlots[static_cast<size_t>(slot)].collider = c;
+    c->SetPhysicsSlot(slot);
+    Queue(slot);
 }
 
 void World::Remove(Collider* c) {
@@ -179,14 +347,20 @@ void World::Remove(Collider* c) {
         mColliders.pop_back();
     }
     c->SetRegistryIndex(-1);
-    // Its contacts end silently; a later return to the same overlap is a new contact.
-    int id = c->GetInstanceID();
-    for (auto it = mContacts.begin(); it != mContacts.end();) {
-        auto lo = static_cast<int>(it->first >> 32);
-        auto hi = static_cast<int>(it->first & 0xffffffffu);
-        if (lo == id || hi == id) it = mContacts.erase(it);
-        else ++it;
+    if (const int slot = c->physicsSlot(); slot >= 0) {
+        Slot& s = mSlots[static_cast<size_t>(slot)];
+        if (s.kept) Unkeep(slot);
+        if (s.movingAt >= 0) RemoveMoving(slot);
+        // An entry left in mDirty is skipped: the slot is no longer queued.
+        s = Slot{};
+        mFreeSlots.push_back(slot);
+        c->SetPhysicsSlot(-1);
     }
+    // Its contacts end silently; a later return to the same overlap is a new contact.
+    const auto id = static_cast<uint32_t>(c->GetInstanceID());
+    std::erase_if(mContacts, [id](const Contact& k) {
+        return static_cast<uint32_t>(k.key >> 32) == id || static_cast<uint32_t>(k.key & 0xffffffffu) == id;
+    });
 }
 
 void World::Add(Rigidbody* rb) {
@@ -196,6 +370,7 @@ void World::Add(Rigidbody* rb) {
     mBodies.push_back(rb);
     mBodyOwners.push_back(owner);
     mBodyByObject.emplace(owner, rb);
+    ++mBodiesChanged;
 }
 
 void World::Remove(Rigidbody* rb) {
@@ -203,6 +378,7 @@ void World::Remove(Rigidbody* rb) {
     if (index < 0) return;
     rb->SetRegistryIndex(-1);
     if (index >= static_cast<int>(mBodies.size()) || mBodies[index] != rb) return;
+    ++mBodiesChanged;
     // The owner noted at registration: the object may already read as destroyed here.
     const GameObject* owner = mBodyOwners[index];
     mBodies[index] = mBodies.back();
@@ -243,173 +419,493 @@ void World::SetIgnoreLayers(int a, int b, bool ignore) {
 }
 
 void World::Reset() {
-    for (Collider* c : mColliders) c->SetRegistryIndex(-1);
+    for (Collider* c : mColliders) {
+        c->SetRegistryIndex(-1);
+        c->SetPhysicsSlot(-1);
+    }
     for (Rigidbody* rb : mBodies) rb->SetRegistryIndex(-1);
     mColliders.clear();
     mBodies.clear();
     mBodyOwners.clear();
     mBodyByObject.clear();
     mContacts.clear();
+    mSlots.clear();
+    mFreeSlots.clear();
+    mDirty.clear();
+    mMoving.clear();
+    mLoose.clear();
+    mGrid.Reset(2.0f);
+    mKeptCount = 0;
+    mGridBuiltFor = 0;
+    ++mBodiesChanged;
     std::fill(std::begin(mIgnore), std::end(mIgnore), 0u);
     gravity = Vector3(0.0f, -9.81f, 0.0f);
     queriesHitTriggers = true;
     LayerMask::ResetNames();
 }
 
-void World::Step(float dt) {
-    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+// ---- keeping shapes ----
 
-    // 1. Bodies move (a copy: nothing here adds or removes bodies, but stay safe).
-    std::vector<Ref<Rigidbody>> bodies(mBodies.begin(), mBodies.end());
-    for (const auto& ref : bodies)
-        if (Rigidbody* rb = ref.Get(); rb != nullptr && rb->registryIndex() >= 0) rb->Integrate(dt, gravity);
+void World::OnTransformChanged(Transform* t) { Get().MarkTree(t); }
 
-    // 2. World shapes.
-    // A copy: shape code (the mesh bounds provider) is outside this module and could add colliders.
-    const std::vector<Collider*> colliders = mColliders;
-    std::vector<Entry> entries;
-    entries.reserve(colliders.size());
-    for (Collider* c : colliders) {
-        if (!IsLive(c)) continue;
+// Every kept shape on `t` or below it is measured again before it is next used.
+void World::MarkTree(Transform* t) {
+    int own = t->watchCount();
+    if (own <= 0) return;
+    for (Transform* child : t->children()) own -= child->watchCount();
+    if (own > 0) {
+        if (GameObject* go = t->gameObjectOrNull()) {
+            for (const auto& comp : go->components()) {
+                auto* c = dynamic_cast<Collider*>(comp.get());
+                if (c == nullptr || c->physicsSlot() < 0) continue;
+                if (mSlots[static_cast<size_t>(c->physicsSlot())].kept) Queue(c->physicsSlot());
+            }
+        }
+    }
+    for (Transform* child : t->children()) MarkTree(child);
+}
+
+void World::ShapeChanged(Collider* c) {
+    const int slot = c->physicsSlot();
+    if (slot >= 0 && mSlots[static_cast<size_t>(slot)].kept) Queue(slot);
+}
+
+void World::RefreshAll() {
+    for (Collider* c : mColliders)
+        if (c->physicsSlot() >= 0) Queue(c->physicsSlot());
+}
+
+void World::Queue(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    if (s.queued) return;
+    s.queued = true;
+    mDirty.push_back(slot);
+}
+
+void World::Measure(Slot& s) {
+    s.shape = s.collider->WorldShape();
+    s.box = s.shape.Aabb();
+    // A transform gone to infinity or NaN cannot touch anything.
+    s.finite = FiniteBox(s.box);
+}
+
+void World::Place(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    Collider* c = s.collider;
+    s.body = BodyOf(c);
+    s.carried = s.body != nullptr || c->isCharacterController();
+    if (!s.carried && c->shapeFollowsTransform()) {
+        if (s.movingAt >= 0) RemoveMoving(slot);
+        Measure(s);
+        if (!s.kept) Keep(slot);
+        Regrid(slot);
+    } else {
+        if (s.kept) Unkeep(slot);
+        if (s.movingAt < 0) AddMoving(slot);
+    }
+}
+
+void World::Keep(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    s.kept = true;
+    ++mKeptCount;
+    if (GameObject* go = s.collider->gameObjectOrNull()) go->transform()->AddWatch(1);
+}
+
+void World::Unkeep(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    Ungrid(slot);
+    RemoveLoose(slot);
+    s.kept = false;
+    --mKeptCount;
+    if (GameObject* go = s.collider->gameObjectOrNull()) go->transform()->AddWatch(-1);
+}
+
+void World::AddMoving(int slot) {
+    mSlots[static_cast<size_t>(slot)].movingAt = static_cast<int>(mMoving.size());
+    mMoving.push_back(slot);
+    mMovingChanged = true;
+}
+
+void World::RemoveMoving(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    const int at = s.movingAt;
+    mMoving[static_cast<size_t>(at)] = mMoving.back();
+    mSlots[static_cast<size_t>(mMoving[static_cast<size_t>(at)])].movingAt = at;
+    mMoving.pop_back();
+    s.movingAt = -1;
+    mMovingChanged = true;
+}
+
+void World::AddLoose(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    if (s.looseAt >= 0) return;
+    s.looseAt = static_cast<int>(mLoose.size());
+    mLoose.push_back(slot);
+}
+
+void World::RemoveLoose(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    const int at = s.looseAt;
+    if (at < 0) return;
+    mLoose[static_cast<size_t>(at)] = mLoose.back();
+    mSlots[static_cast<size_t>(mLoose[static_cast<size_t>(at)])].looseAt = at;
+    mLoose.pop_back();
+    s.looseAt = -1;
+}
+
+void World::Ungrid(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    if (!s.inGrid) return;
+    mGrid.Remove(slot, s.cells);
+    s.inGrid = false;
+}
+
+// A kept shape goes in the grid cells its box covers, or in the loose list when its box is huge or not
+// finite.
+void World::Regrid(int slot) {
+    Slot& s = mSlots[static_cast<size_t>(slot)];
+    const CellGrid::Range r = s.finite ? mGrid.RangeOf(s.box) : CellGrid::Range{};
+    if (!s.finite || r.Cells() > kMaxCellsPerCollider) {
+        Ungrid(slot);
+        AddLoose(slot);
+        return;
+    }
+    RemoveLoose(slot);
+    if (s.inGrid && s.cells == r) return;
+    Ungrid(slot);
+    mGrid.Insert(slot, r);
+    s.cells = r;
+    s.inGrid = true;
+}
+
+// The cells are twice the median size of the kept shapes.
+void World::RebuildGrid() {
+    mSizes.clear();
+    for (const Slot& s : mSlots)
+        if (s.kept && s.finite) mSizes.push_back(2.0f * std::max({s.box.extents.x, s.box.extents.y, s.box.extents.z}));
+    float cell = 2.0f;
+    if (!mSizes.empty()) {
+        auto mid = mSizes.begin() + static_cast<std::ptrdiff_t>(mSizes.size() / 2);
+        std::nth_element(mSizes.begin(), mid, mSizes.end());
+        cell = std::clamp(2.0f * *mid, 0.01f, 1.0e6f);
+    }
+    mGrid.Reset(cell);
+    for (size_t i = 0; i < mSlots.size(); ++i) {
+        Slot& s = mSlots[i];
+        s.inGrid = false;
+        if (s.kept) Regrid(static_cast<int>(i));
+    }
+    mGridBuiltFor = mKeptCount;
+}
+
+void World::Flush() {
+    if (mDirty.empty()) return;
+    // Measuring runs no script, so nothing is queued meanwhile.
+    for (size_t i = 0; i < mDirty.size(); ++i) {
+        const int slot = mDirty[i];
+        Slot& s = mSlots[static_cast<size_t>(slot)];
+        if (!s.queued) continue;
+        s.queued = false;
+        Place(slot);
+    }
+    mDirty.clear();
+    if (mKeptCount >= kGridRebuildMinimum && mKeptCount > 2 * mGridBuiltFor) RebuildGrid();
+}
+
+uint32_t World::NextStamp() {
+    if (++mStamp == 0) {
+        for (Slot& s : mSlots) s.seen = 0;
+        mStamp = 1;
+    }
+    return mStamp;
+}
+
+std::vector<uint64_t>& World::Gather(const Bounds* box, std::vector<uint64_t>& out) {
+    Flush();
+    // Only a finite box narrows the search.
+    if (box != nullptr && !FiniteBox(*box)) box = nullptr;
+    out.clear();
+    const uint32_t stamp = NextStamp();
+    auto take = [&](int slot) {
+        Slot& s = mSlots[static_cast<size_t>(slot)];
+        if (s.seen == stamp) return;
+        s.seen = stamp;
+        if (box != nullptr && !s.box.Intersects(*box)) return;
+        out.push_back(static_cast<uint64_t>(s.collider->registryIndex()) << 32 | static_cast<uint32_t>(slot));
+    };
+    for (int slot : mMoving) {
+        Measure(mSlots[static_cast<size_t>(slot)]);
+        take(slot);
+    }
+    for (int slot : mLoose) take(slot);
+    const CellGrid::Range r = box != nullptr ? mGrid.RangeOf(*box) : CellGrid::Range{};
+    if (box != nullptr && r.Cells() <= mKeptCount / 2 + 8) {
+        mGrid.ForEach(r, take);
+    } else {
+        for (size_t i = 0; i < mSlots.size(); ++i)
+            if (mSlots[i].inGrid) take(static_cast<int>(i));
+    }
+    // Registry order, as a walk over every collider would give.
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---- the step ----
+
+// The movers in the order of their boxes' lower ends along `axis`. The order is kept from step to step and
+// only touched up, as movers move a little at a time.
+void World::SortMoving(Scratch& s, int axis) {
+    if (mMovingChanged || axis != mSweepAxis) {
+        mSweep = mMoving;
+        mMovingChanged = false;
+        mSweepAxis = axis;
+    }
+    auto lower = [this, axis](int slot) {
+        const Slot& t = mSlots[static_cast<size_t>(slot)];
+        // Shapes that take no part sort last.
+        return t.finite ? t.box.center[axis] - t.box.extents[axis] : Maths::Infinity;
+    };
+    auto before = [&](int x, int y) {
+        const float lx = lower(x), ly = lower(y);
+        if (lx != ly) return lx < ly;
+        return mSlots[static_cast<size_t>(x)].collider->GetInstanceID() < mSlots[static_cast<size_t>(y)].collider->GetInstanceID();
+    };
+    for (size_t i = 1; i < mSweep.size(); ++i) {
+        const int v = mSweep[i];
+        size_t j = i;
+        for (; j > 0 && before(v, mSweep[j - 1]); --j) mSweep[j] = mSweep[j - 1];
+        mSweep[j] = v;
+    }
+    s.movers.clear();
+    for (int slot : mSweep) {
+        const Slot& t = mSlots[static_cast<size_t>(slot)];
+        Collider* c = t.collider;
+        if (!t.finite) continue;
+        if (t.body != nullptr && !t.body->detectCollisions()) continue;
+        auto* cc = c->isCharacterController() ? static_cast<CharacterController*>(c) : nullptr;
+        if (cc != nullptr && !cc->detectCollisions()) continue;
         GameObject* go = c->gameObjectOrNull();
         if (go == nullptr) continue;
-        Entry e{};
-        e.collider = c;
-        e.body = BodyOf(c);
-        auto* cc = c->isCharacterController() ? static_cast<CharacterController*>(c) : nullptr;
-        if (e.body != nullptr && !e.body->detectCollisions()) continue;
-        if (cc != nullptr && !cc->detectCollisions()) continue;
-        e.shape = c->WorldShape();
-        e.box = e.shape.Aabb();
-        // A transform gone to infinity or NaN cannot touch anything (and must not reach the sort).
-        if (!std::isfinite(e.box.center.x + e.box.center.y + e.box.center.z + e.box.extents.x + e.box.extents.y +
-                           e.box.extents.z))
-            continue;
-        e.layer = go->layer();
-        e.id = c->GetInstanceID();
-        e.trigger = c->isTrigger();
-        e.carried = e.body != nullptr || cc != nullptr;
-        e.moving = e.body != nullptr && !e.body->isKinematic() && cc == nullptr;
-        entries.push_back(e);
+        Scratch::Mover m{};
+        m.slot = slot;
+        m.body = t.body;
+        m.min = t.box.center[axis] - t.box.extents[axis];
+        m.max = t.box.center[axis] + t.box.extents[axis];
+        m.layer = go->layer();
+        m.id = c->GetInstanceID();
+        m.trigger = c->isTrigger();
+        m.carried = t.carried;
+        m.moving = t.body != nullptr && !t.body->isKinematic() && cc == nullptr;
+        s.movers.push_back(m);
     }
+}
 
-    // 3. Broad phase: sweep along the axis of widest spread.
-    int axis = 0;
-    if (!entries.empty()) {
+void World::FindPairs(Scratch& s) {
+    // The sweep axis: where the movers are most spread out.
+    int axis = mSweepAxis;
+    {
         Vector3 mean, sq;
-        for (const Entry& e : entries) {
-            mean += e.box.center;
-            sq += Vector3::Scale(e.box.center, e.box.center);
+        int n = 0;
+        for (int slot : mMoving) {
+            const Slot& t = mSlots[static_cast<size_t>(slot)];
+            if (!t.finite) continue;
+            mean += t.box.center;
+            sq += Vector3::Scale(t.box.center, t.box.center);
+            ++n;
         }
-        float n = static_cast<float>(entries.size());
-        mean /= n;
-        sq /= n;
-        Vector3 var = sq - Vector3::Scale(mean, mean);
-        if (var.y > var[axis]) axis = 1;
-        if (var.z > var[axis]) axis = 2;
+        if (n > 1) {
+            mean /= static_cast<float>(n);
+            sq /= static_cast<float>(n);
+            const Vector3 var = sq - Vector3::Scale(mean, mean);
+            int widest = 0;
+            if (var.y > var[widest]) widest = 1;
+            if (var.z > var[widest]) widest = 2;
+            // Changing the axis costs a full sort: only for a clearly wider spread.
+            if (var[widest] > 1.5f * var[axis]) axis = widest;
+        }
     }
-    std::vector<int> order(entries.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::vector<float> mins(entries.size()), maxs(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        mins[i] = entries[i].box.center[axis] - entries[i].box.extents[axis];
-        maxs[i] = entries[i].box.center[axis] + entries[i].box.extents[axis];
-    }
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        if (mins[x] != mins[y]) return mins[x] < mins[y];
-        return entries[x].id < entries[y].id;
-    });
+    SortMoving(s, axis);
 
-    std::vector<Found> found;
-    for (size_t oi = 0; oi < order.size(); ++oi) {
-        int i = order[oi];
-        const Entry& ei = entries[i];
-        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
-            int j = order[oj];
-            if (mins[j] > maxs[i]) break;
-            const Entry& ej = entries[j];
-            if (!ei.carried && !ej.carried) continue;
-            if (!ei.box.Intersects(ej.box)) continue;
-            if (ei.body != nullptr && ei.body == ej.body) continue;
-            if (!LayersCollide(ei.layer, ej.layer)) continue;
-            bool trigger = ei.trigger || ej.trigger;
-            if (!trigger && !ei.moving && !ej.moving) continue;
-            bool iFirst = ei.id < ej.id;
-            const Entry& ea = iFirst ? ei : ej;
-            const Entry& eb = iFirst ? ej : ei;
-            Penetration pen = Overlap(ea.shape, eb.shape);
-            if (!pen.hit) continue;
-            Found f;
-            f.key = PairKey(ea.id, eb.id);
-            f.a = iFirst ? i : j;
-            f.b = iFirst ? j : i;
-            f.trigger = trigger;
-            f.pen = pen;
-            Vector3 va = ea.body ? ea.body->velocity() : Vector3::Zero();
-            Vector3 vb = eb.body ? eb.body->velocity() : Vector3::Zero();
-            f.relativeVelocity = va - vb;
-            found.push_back(f);
+    auto add = [&](const Scratch::Mover& ma, int slotB, Rigidbody* bodyB, bool movingB, bool triggerB, int idB) {
+        const bool trigger = ma.trigger || triggerB;
+        if (!trigger && !ma.moving && !movingB) return;
+        const bool aFirst = ma.id < idB;
+        const Slot& sa = mSlots[static_cast<size_t>(aFirst ? ma.slot : slotB)];
+        const Slot& sb = mSlots[static_cast<size_t>(aFirst ? slotB : ma.slot)];
+        const Penetration pen = Overlap(sa.shape, sb.shape);
+        if (!pen.hit) return;
+        Scratch::Found f{};
+        f.key = PairKey(ma.id, idB);
+        f.a = aFirst ? ma.slot : slotB;
+        f.b = aFirst ? slotB : ma.slot;
+        f.bodyA = aFirst ? ma.body : bodyB;
+        f.bodyB = aFirst ? bodyB : ma.body;
+        f.movingA = aFirst ? ma.moving : movingB;
+        f.movingB = aFirst ? movingB : ma.moving;
+        f.trigger = trigger;
+        f.pen = pen;
+        const Vector3 va = f.bodyA ? f.bodyA->velocity() : Vector3::Zero();
+        const Vector3 vb = f.bodyB ? f.bodyB->velocity() : Vector3::Zero();
+        f.relativeVelocity = va - vb;
+        s.found.push_back(f);
+    };
+
+    // Movers against movers: a sweep along the axis.
+    for (size_t i = 0; i < s.movers.size(); ++i) {
+        const Scratch::Mover& mi = s.movers[i];
+        const Slot& si = mSlots[static_cast<size_t>(mi.slot)];
+        for (size_t j = i + 1; j < s.movers.size(); ++j) {
+            const Scratch::Mover& mj = s.movers[j];
+            if (mj.min > mi.max) break;
+            if (!mi.carried && !mj.carried) continue;
+            if (!si.box.Intersects(mSlots[static_cast<size_t>(mj.slot)].box)) continue;
+            if (mi.body != nullptr && mi.body == mj.body) continue;
+            if (!LayersCollide(mi.layer, mj.layer)) continue;
+            add(mi, mj.slot, mj.body, mj.moving, mj.trigger, mj.id);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+
+    // Carried movers against the kept shapes near them.
+    for (const Scratch::Mover& m : s.movers) {
+        if (!m.carried) continue;
+        const Bounds& box = mSlots[static_cast<size_t>(m.slot)].box;
+        const uint32_t stamp = NextStamp();
+        auto visit = [&](int slot) {
+            Slot& t = mSlots[static_cast<size_t>(slot)];
+            if (t.seen == stamp) return;
+            t.seen = stamp;
+            if (!t.finite || !box.Intersects(t.box)) return;
+            Collider* c = t.collider;
+            GameObject* go = c->gameObjectOrNull();
+            if (go == nullptr || !LayersCollide(m.layer, go->layer())) return;
+            add(m, slot, nullptr, false, c->isTrigger(), c->GetInstanceID());
+        };
+        for (int slot : mLoose) visit(slot);
+        const CellGrid::Range r = mGrid.RangeOf(box);
+        if (r.Cells() <= mKeptCount / 2 + 8) {
+            mGrid.ForEach(r, visit);
+        } else {
+            for (size_t i = 0; i < mSlots.size(); ++i)
+                if (mSlots[i].inGrid) visit(static_cast<int>(i));
+        }
+    }
+    std::sort(s.found.begin(), s.found.end(),
+              [](const Scratch::Found& x, const Scratch::Found& y) { return x.key < y.key; });
+}
+
+void World::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    if (mScratch.size() <= static_cast<size_t>(mStepDepth)) mScratch.push_back(std::make_unique<Scratch>());
+    Scratch& s = *mScratch[static_cast<size_t>(mStepDepth)];
+    ++mStepDepth;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{mStepDepth};
+    s.found.clear();
+
+    // 1. Bodies move (nothing here adds or removes bodies).
+    for (size_t i = 0; i < mBodies.size(); ++i)
+        if (Rigidbody* rb = mBodies[i]; rb->registryIndex() >= 0) rb->Integrate(dt, gravity);
+
+    // 2. World shapes: kept ones brought up to date, the others measured, each where its kind belongs.
+    if (mBodiesSeen != mBodiesChanged) {
+        // A body that came or went may carry a collider that was static until now.
+        mBodiesSeen = mBodiesChanged;
+        for (Collider* c : mColliders) {
+            const int slot = c->physicsSlot();
+            if (slot >= 0 && mSlots[static_cast<size_t>(slot)].kept && BodyOf(c) != nullptr) Queue(slot);
+        }
+    }
+    Flush();
+    for (size_t i = 0; i < mMoving.size();) {
+        const int slot = mMoving[i];
+        Slot& t = mSlots[static_cast<size_t>(slot)];
+        Collider* c = t.collider;
+        t.body = BodyOf(c);
+        t.carried = t.body != nullptr || c->isCharacterController();
+        if (!t.carried && c->shapeFollowsTransform()) {
+            Place(slot);  // leaves mMoving: the next one now stands at i
+            continue;
+        }
+        Measure(t);
+        ++i;
+    }
+
+    // 3. Overlapping pairs, in key order.
+    FindPairs(s);
 
     // 4. Solid contacts push moving bodies apart.
-    for (Found& f : found) {
+    for (Scratch::Found& f : s.found) {
         if (f.trigger) continue;
-        const Entry& ea = entries[f.a];
-        const Entry& eb = entries[f.b];
         const Vector3 n = f.pen.normal;
         const float depth = f.pen.depth;
-        if (ea.moving && eb.moving) {
-            float wa = 1.0f / ea.body->mass(), wb = 1.0f / eb.body->mass();
+        if (f.movingA && f.movingB) {
+            float wa = 1.0f / f.bodyA->mass(), wb = 1.0f / f.bodyB->mass();
             float w = wa + wb;
-            MoveBody(ea.body, n * (depth * wa / w));
-            MoveBody(eb.body, -n * (depth * wb / w));
-            float vn = Vector3::Dot(ea.body->velocity() - eb.body->velocity(), n);
+            MoveBody(f.bodyA, n * (depth * wa / w));
+            MoveBody(f.bodyB, -n * (depth * wb / w));
+            float vn = Vector3::Dot(f.bodyA->velocity() - f.bodyB->velocity(), n);
             if (vn < 0.0f) {
                 float j = -vn / w;
-                ea.body->SetVelocity(ea.body->velocity() + n * (j * wa));
-                eb.body->SetVelocity(eb.body->velocity() - n * (j * wb));
+                f.bodyA->SetVelocity(f.bodyA->velocity() + n * (j * wa));
+                f.bodyB->SetVelocity(f.bodyB->velocity() - n * (j * wb));
                 f.impulse = n * j;
             }
-        } else if (ea.moving) {
-            MoveBody(ea.body, n * depth);
-            float vn = Vector3::Dot(ea.body->velocity(), n);
-            RemoveClosing(ea.body, n);
-            if (vn < 0.0f) f.impulse = n * (-vn * ea.body->mass());
-        } else if (eb.moving) {
-            MoveBody(eb.body, -n * depth);
-            float vn = Vector3::Dot(eb.body->velocity(), -n);
-            RemoveClosing(eb.body, -n);
-            if (vn < 0.0f) f.impulse = n * (vn * eb.body->mass());
+        } else if (f.movingA) {
+            MoveBody(f.bodyA, n * depth);
+            float vn = Vector3::Dot(f.bodyA->velocity(), n);
+            RemoveClosing(f.bodyA, n);
+            if (vn < 0.0f) f.impulse = n * (-vn * f.bodyA->mass());
+        } else if (f.movingB) {
+            MoveBody(f.bodyB, -n * depth);
+            float vn = Vector3::Dot(f.bodyB->velocity(), -n);
+            RemoveClosing(f.bodyB, -n);
+            if (vn < 0.0f) f.impulse = n * (vn * f.bodyB->mass());
         }
     }
 
-    // 5. Contact changes become callbacks.
-    std::map<uint64_t, Contact> next;
-    std::vector<Event> exits, enters, stays;
-    for (const Found& f : found) {
-        Contact c{entries[f.a].collider, entries[f.b].collider, f.trigger};
-        Event e{Phase::Enter, f.trigger, c.a, c.b, f.pen, f.relativeVelocity, f.impulse};
-        auto prev = mContacts.find(f.key);
-        if (prev != mContacts.end() && prev->second.trigger == f.trigger) {
-            e.phase = Phase::Stay;
-            stays.push_back(e);
-        } else {
-            enters.push_back(e);
+    // 5. Contact changes become callbacks: exits, then enters, then stays, each in key order.
+    s.next.clear();
+    s.exits.clear();
+    s.enters.clear();
+    s.stays.clear();
+    size_t old = 0;
+    for (const Scratch::Found& f : s.found) {
+        Collider* a = mSlots[static_cast<size_t>(f.a)].collider;
+        Collider* b = mSlots[static_cast<size_t>(f.b)].collider;
+        // Contacts that ended before this one.
+        for (; old < mContacts.size() && mContacts[old].key < f.key; ++old) {
+            const Contact& c = mContacts[old];
+            if (!IsLive(c.a.Get()) || !IsLive(c.b.Get())) continue;
+            s.exits.push_back(Event{Phase::Exit, c.trigger, c.a, c.b, Penetration{}, Vector3::Zero(), Vector3::Zero()});
         }
-        next.emplace(f.key, std::move(c));
+        const bool had = old < mContacts.size() && mContacts[old].key == f.key;
+        const bool stay = had && mContacts[old].trigger == f.trigger;
+        if (had && !stay && IsLive(mContacts[old].a.Get()) && IsLive(mContacts[old].b.Get())) {
+            const Contact& c = mContacts[old];
+            s.exits.push_back(Event{Phase::Exit, c.trigger, c.a, c.b, Penetration{}, Vector3::Zero(), Vector3::Zero()});
+        }
+        if (had) ++old;
+        (stay ? s.stays : s.enters)
+            .push_back(Event{stay ? Phase::Stay : Phase::Enter, f.trigger, a, b, f.pen, f.relativeVelocity, f.impulse});
+        s.next.push_back(Contact{f.key, a, b, f.trigger});
     }
-    for (const auto& [key, c] : mContacts) {
-        auto now = next.find(key);
-        if (now != next.end() && now->second.trigger == c.trigger) continue;
+    for (; old < mContacts.size(); ++old) {
+        const Contact& c = mContacts[old];
         if (!IsLive(c.a.Get()) || !IsLive(c.b.Get())) continue;
-        exits.push_back(Event{Phase::Exit, c.trigger, c.a, c.b, Penetration{}, Vector3::Zero(), Vector3::Zero()});
+        s.exits.push_back(Event{Phase::Exit, c.trigger, c.a, c.b, Penetration{}, Vector3::Zero(), Vector3::Zero()});
     }
-    mContacts = std::move(next);
-    for (const Event& e : exits) Deliver(e);
-    for (const Event& e : enters) Deliver(e);
-    for (const Event& e : stays) Deliver(e);
+    mContacts.swap(s.next);
+    s.next.clear();
+    for (const Event& e : s.exits) Deliver(e, s.components, s.collision);
+    for (const Event& e : s.enters) Deliver(e, s.components, s.collision);
+    for (const Event& e : s.stays) Deliver(e, s.components, s.collision);
+    // The handles are let go; the buffers stay.
+    s.exits.clear();
+    s.enters.clear();
+    s.stays.clear();
 }
 
 }  // namespace engine::physics_detail

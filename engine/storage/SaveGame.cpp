@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/base/FrameHooks.h"
@@ -25,10 +26,11 @@ const int gFrameHook = AddFrameHook(FrameHookPoint::AfterFrame, [](float) {
     if (Store().HasPendingChanges()) Store().Commit(SqliteStore::CommitMode::Quick);
 });
 
+// Written at once (outside a frame) or at the frame's end; the disk is synced by Flush.
 bool Write() {
     (void)gFrameHook;
     if (FrameRunning()) return !Store().Failing();
-    return Store().Commit();
+    return Store().Commit(SqliteStore::CommitMode::Quick);
 }
 
 }  // namespace
@@ -38,9 +40,19 @@ bool SaveGame::SaveInt(std::string_view key, int value) {
     return Write();
 }
 
+namespace {
+// A value stored under the key as another kind (an edited or foreign file) reads as the default, logged.
+bool IsKind(const std::optional<StoreValue>& v, StoreKind kind, std::string_view key, const char* what) {
+    if (!v) return false;
+    if (v->kind == kind) return true;
+    Debug::LogError("SaveGame: the stored value of key '" + std::string(key) + "' is not " + what + "; using the default");
+    return false;
+}
+}  // namespace
+
 int SaveGame::LoadInt(std::string_view key, int defaultValue) {
     auto v = Store().Get(key);
-    if (!v || v->kind != StoreKind::Int) return defaultValue;
+    if (!IsKind(v, StoreKind::Int, key, "an int")) return defaultValue;
     int64_t i = std::get<int64_t>(v->data);
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
         Debug::LogError("SaveGame: the stored int of key '" + std::string(key) + "' is out of range");
@@ -56,8 +68,14 @@ bool SaveGame::SaveBool(std::string_view key, bool value) {
 
 bool SaveGame::LoadBool(std::string_view key, bool defaultValue) {
     auto v = Store().Get(key);
-    if (!v || v->kind != StoreKind::Bool) return defaultValue;
-    return std::get<int64_t>(v->data) != 0;
+    if (!IsKind(v, StoreKind::Bool, key, "a truth value")) return defaultValue;
+    const int64_t b = std::get<int64_t>(v->data);
+    if (b != 0 && b != 1) {
+        Debug::LogError("SaveGame: the stored truth value of key '" + std::string(key) + "' is " + std::to_string(b) +
+                        "; using the default");
+        return defaultValue;
+    }
+    return b != 0;
 }
 
 bool SaveGame::Exists(std::string_view key) { return Store().Has(key); }

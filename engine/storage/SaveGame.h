@@ -3,8 +3,10 @@
 // The game saves a value at the moment it changes: the value is current in memory at once and is written
 // when the frame that changed it is over, all of that frame's saves in one transaction, so a process
 // killed at any moment loses at most the changes of the frame it was in. A save outside a frame is
-// written at once. Flush makes everything saved so far durable on the disk. A value saved as one type
-// reads as the default through the other. Thread safe.
+// written at once. Neither waits for the disk: Flush (at the end of a run, on pause and quit) makes
+// everything saved so far durable on it, and so do the store's own checkpoints. A value saved as one type
+// reads as the default through the other (logged), as does a truth value stored as anything but 0 or 1.
+// Thread safe.
 #include <string>
 #include <string_view>
 #include <vector>

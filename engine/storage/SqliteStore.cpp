@@ -136,6 +136,10 @@ SqliteStore::SqliteStore(std::string fileName, std::string logName)
 SqliteStore::~SqliteStore() { CloseDb(); }
 
 void SqliteStore::CloseDb() {
+    for (sqlite3_stmt** stmt : {&mBegin, &mCommit, &mUpsert, &mErase}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     if (mDb) sqlite3_close_v2(mDb);
     mDb = nullptr;
     mWal = false;
@@ -235,6 +239,7 @@ SqliteStore::Found SqliteStore::CheckOwner(std::string& reason) {
 
 SqliteStore::Found SqliteStore::TryOpen(bool create, std::string& reason) {
     CloseDb();
+    mSetUp = false;
     const bool existed = PathExists(mPath);
     int rc = sqlite3_open_v2(mPath.c_str(), &mDb,
                              SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -272,8 +277,12 @@ SqliteStore::Found SqliteStore::TryOpen(bool create, std::string& reason) {
         }
     }
     const bool writable = sqlite3_db_readonly(mDb, "main") == 0;
-    // A new file holds nothing to lose: it is made without waiting for the disk.
-    if (!existed || create) Exec(mDb, "PRAGMA synchronous=OFF");
+    // A new file holds nothing to lose: it is made without waiting for the disk, with small pages, since a
+    // store holds a handful of values and every commit writes a page to the log.
+    if (!existed || create) {
+        Exec(mDb, "PRAGMA synchronous=OFF");
+        Exec(mDb, "PRAGMA page_size=512");
+    }
     if (writable) {
         // Marked and given its table in one rollback transaction before the log takes over, so the mark
         // sits in the file itself from the first run on. On a full disk this fails, and so will commits.
@@ -281,6 +290,7 @@ SqliteStore::Found SqliteStore::TryOpen(bool create, std::string& reason) {
             bool ok = (!mMarkOurs || Exec(mDb, kMarkOurs.c_str()) == SQLITE_OK) && Exec(mDb, kSchema) == SQLITE_OK;
             if (ok && Exec(mDb, "COMMIT") == SQLITE_OK) {
                 mMarkOurs = false;
+                mSetUp = true;
             } else if (!sqlite3_get_autocommit(mDb)) {
                 Exec(mDb, "ROLLBACK");
             }
@@ -292,6 +302,14 @@ SqliteStore::Found SqliteStore::TryOpen(bool create, std::string& reason) {
     // In the log, a commit that returns has reached the operating system (it survives the process being
     // killed) and the disk is synced at checkpoints; without it every commit is synced.
     if ((rc = Exec(mDb, mWal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if (mWal) {
+        // The log is folded into the file (which syncs the disk) when it reaches about 4 MB.
+        int pageSize = 4096;
+        Statement size(mDb, "PRAGMA page_size");
+        if (size.PrepareResult() == SQLITE_OK && sqlite3_step(size.Get()) == SQLITE_ROW)
+            pageSize = std::max(512, sqlite3_column_int(size.Get(), 0));
+        sqlite3_wal_autocheckpoint(mDb, std::max(1000, (4 << 20) / pageSize));
+    }
     if (!LoadAll(reason)) {
         CloseDb();
         return Found::Refused;
@@ -428,18 +446,29 @@ bool SqliteStore::WriteTransaction(std::string& reason, int& code) {
         if (!sqlite3_get_autocommit(mDb)) Exec(mDb, "ROLLBACK");
         return false;
     };
-    int rc = Exec(mDb, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return fail(rc);
-    if (mMarkOurs && (rc = Exec(mDb, kMarkOurs.c_str())) != SQLITE_OK) return fail(rc);
-    if ((rc = Exec(mDb, kSchema)) != SQLITE_OK) return fail(rc);
+    // The statements of a commit are prepared once per open file: a commit runs every frame.
+    auto prepare = [&](sqlite3_stmt*& stmt, const char* sql) {
+        return stmt != nullptr ? SQLITE_OK : sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    };
+    auto run = [](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    int rc = prepare(mBegin, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK || (rc = run(mBegin)) != SQLITE_OK) return fail(rc);
+    if (!mSetUp) {
+        // The file could not be set up when it was opened (a full disk, say): now it can.
+        if (mMarkOurs && (rc = Exec(mDb, kMarkOurs.c_str())) != SQLITE_OK) return fail(rc);
+        if ((rc = Exec(mDb, kSchema)) != SQLITE_OK) return fail(rc);
+    }
     if (mClearAll && (rc = Exec(mDb, "DELETE FROM kv")) != SQLITE_OK) return fail(rc);
-    Statement upsert(mDb, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
-    if (upsert.PrepareResult() != SQLITE_OK) return fail(upsert.PrepareResult());
-    Statement erase(mDb, "DELETE FROM kv WHERE key = ?1");
-    if (erase.PrepareResult() != SQLITE_OK) return fail(erase.PrepareResult());
+    if ((rc = prepare(mUpsert, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)")) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = prepare(mErase, "DELETE FROM kv WHERE key = ?1")) != SQLITE_OK) return fail(rc);
     for (const std::string& key : mDirty) {
         auto it = mValues.find(key);
-        sqlite3_stmt* s = it != mValues.end() ? upsert.Get() : erase.Get();
+        sqlite3_stmt* s = it != mValues.end() ? mUpsert : mErase;
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -456,11 +485,13 @@ bool SqliteStore::WriteTransaction(std::string& reason, int& code) {
             }
         }
         rc = sqlite3_step(s);
+        sqlite3_reset(s);
         if (rc != SQLITE_DONE) return fail(rc);
     }
-    rc = Exec(mDb, "COMMIT");
-    if (rc != SQLITE_OK) return fail(rc);
+    rc = prepare(mCommit, "COMMIT");
+    if (rc != SQLITE_OK || (rc = run(mCommit)) != SQLITE_OK) return fail(rc);
     mMarkOurs = false;
+    mSetUp = true;
     if (mClearAll) mStored.clear();
     for (const std::string& key : mDirty) {
         auto it = mValues.find(key);
@@ -639,6 +670,7 @@ void SqliteStore::Reset() {
     mClearAll = false;
     mUnsynced = false;
     mMarkOurs = false;
+    mSetUp = false;
     mFailing = false;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -114,9 +115,14 @@ private:
     std::string mProblem;  // why the store cannot be opened (empty when it can)
     std::filesystem::path mPath;
     sqlite3* mDb = nullptr;
+    sqlite3_stmt* mBegin = nullptr;
+    sqlite3_stmt* mCommit = nullptr;
+    sqlite3_stmt* mUpsert = nullptr;
+    sqlite3_stmt* mErase = nullptr;
     bool mWal = false;        // the file is in write-ahead-log mode
     bool mUnsynced = false;   // commits since the last sync
     bool mMarkOurs = false;   // the file does not carry our mark yet
+    bool mSetUp = false;      // the file has its mark and table
     bool mFailing = false;    // the last commit failed (its error was logged)
     std::map<std::string, StoreValue, std::less<>> mValues;
     std::map<std::string, StoreValue, std::less<>> mStored;  // what the file holds

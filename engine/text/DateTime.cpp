@@ -290,11 +290,16 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads between minDigits and maxDigits digits.
+// Reads between minDigits and maxDigits digits. A pattern field may ask for any number of digits; the
+// value stops growing past every valid field value, so it never overflows (and then fails the range
+// checks) while leading zeros still read as they should.
 bool ReadNumber(std::string_view t, size_t& p, size_t minDigits, size_t maxDigits, int& out) {
     size_t start = p;
     int v = 0;
-    while (p < t.size() && p - start < maxDigits && IsDigit(t[p])) v = v * 10 + (t[p++] - '0');
+    while (p < t.size() && p - start < maxDigits && IsDigit(t[p])) {
+        const int digit = t[p++] - '0';
+        v = v > 99999999 ? v : v * 10 + digit;
+    }
     if (p - start < minDigits) {
         p = start;
         return false;

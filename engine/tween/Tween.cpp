@@ -36,6 +36,10 @@ protected:
 struct TweenManager {
     std::vector<TweenPtr> active;
     bool updating = false;
+    // Killed or nested tweens wait in the list until the next pass takes them out.
+    bool sweep = false;
+    // Tweens dropped by a Clear from inside the pass, kept alive until the pass ends.
+    std::vector<TweenPtr> dropped;
 
     static TweenManager& Get() {
         static TweenManager manager;
@@ -129,23 +133,23 @@ TweenPtr Tween::SetUpdate(bool unscaledTime) {
 }
 
 TweenPtr Tween::OnStart(TweenCallback callback) {
-    mOnStart = std::move(callback);
+    mOnStart = Share(std::move(callback));
     return shared_from_this();
 }
 TweenPtr Tween::OnUpdate(TweenCallback callback) {
-    mOnUpdate = std::move(callback);
+    mOnUpdate = Share(std::move(callback));
     return shared_from_this();
 }
 TweenPtr Tween::OnStepComplete(TweenCallback callback) {
-    mOnStepComplete = std::move(callback);
+    mOnStepComplete = Share(std::move(callback));
     return shared_from_this();
 }
 TweenPtr Tween::OnComplete(TweenCallback callback) {
-    mOnComplete = std::move(callback);
+    mOnComplete = Share(std::move(callback));
     return shared_from_this();
 }
 TweenPtr Tween::OnKill(TweenCallback callback) {
-    mOnKill = std::move(callback);
+    mOnKill = Share(std::move(callback));
     return shared_from_this();
 }
 
@@ -210,16 +214,22 @@ void Tween::Kill(bool complete) {
 void Tween::KillNow() {
     if (mKilled) return;
     mKilled = true;
+    TweenManager::Get().sweep = true;
     RunCallback(mOnKill, "kill");
 }
 
-void Tween::RunCallback(const TweenCallback& cb, const char* what) {
+Tween::CallbackPtr Tween::Share(TweenCallback callback) {
+    if (!callback) return nullptr;
+    return std::make_shared<const TweenCallback>(std::move(callback));
+}
+
+void Tween::RunCallback(const CallbackPtr& cb, const char* what) {
     if (!cb) return;
-    // A copy: the callback may replace itself or drop the last other reference to this tween.
-    TweenCallback call = cb;
+    // Held: the callback may replace itself or drop the last other reference to this tween.
+    CallbackPtr call = cb;
     auto keep = shared_from_this();
     try {
-        call();
+        (*call)();
     } catch (const std::exception& e) {
         Debug::LogException(e, std::string("Tween ") + what + " callback");
     } catch (...) {
@@ -255,23 +265,11 @@ int Tween::CompletedLoops() const {
     return static_cast<int>(std::min<int64_t>(mCompletedLoops, std::numeric_limits<int>::max()));
 }
 
-float Tween::LinearProgress(double position, int64_t loopIndex) const {
-    const bool backward = IsBackwardLoop(loopIndex);
-    if (!(mDuration > 0.0)) return backward ? 0.0f : 1.0f;
-    double t = std::clamp(position / mDuration, 0.0, 1.0);
-    if (backward) t = 1.0 - t;
-    return static_cast<float>(t);
-}
-
-float Tween::Progress(double position, int64_t loopIndex) const {
-    const float t = LinearProgress(position, loopIndex);
-    if (mEase == Ease::Curve) {
-        if (!mCurve || mCurve->length() == 0) return t;
-        float span = mCurve->keys().back().time;
-        if (!(span > 0.0f)) span = 1.0f;
-        return mCurve->Evaluate(t * span);
-    }
-    return EaseEvaluate(mEase, t, mEaseParams);
+float Tween::CurveProgress(float t) const {
+    if (!mCurve || mCurve->length() == 0) return t;
+    float span = mCurve->keys().back().time;
+    if (!(span > 0.0f)) span = 1.0f;
+    return mCurve->Evaluate(t * span);
 }
 
 void Tween::EnsureStarted() {
@@ -335,7 +333,7 @@ void Tween::GotoElapsed(double elapsed) {
     if (!finished) mComplete = false;
 
     Render(position, loopIndex);
-    RunCallback(mOnUpdate, "update");
+    if (mOnUpdate) RunCallback(mOnUpdate, "update");
     if (mKilled) return;
     if (mOnStepComplete && completed > before) {
         for (int64_t k = before; k < completed && !mKilled; ++k) RunCallback(mOnStepComplete, "step complete");
@@ -380,6 +378,7 @@ SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
         tween->mLoops = 1;
     }
     tween->mNested = true;
+    TweenManager::Get().sweep = true;
     if (!(at >= 0.0)) at = 0.0;
     mItems.push_back({at, std::move(tween), {}});
     const Item& item = mItems.back();
@@ -420,7 +419,7 @@ SequencePtr Sequence::InsertCallback(float atPosition, TweenCallback callback) {
     auto self = std::static_pointer_cast<engine::Sequence>(shared_from_this());
     if (!CanAdd("add a callback")) return self;
     const double at = ValidSeconds(atPosition, "callback position");
-    mItems.push_back({at, nullptr, std::move(callback)});
+    mItems.push_back({at, nullptr, Share(std::move(callback))});
     mLastItemStart = at;
     mDuration = std::max(mDuration, at);
     return self;
@@ -453,7 +452,8 @@ void Sequence::Render(double position, int64_t loopIndex) {
 void Sequence::MoveTo(double from, double to) {
     if (to >= from) {
         for (size_t i = 0; i < mItems.size() && !mKilled; ++i) {
-            const Item item = mItems[i];
+            // Items are fixed once the sequence runs.
+            const Item& item = mItems[i];
             if (!item.tween) {
                 if (from < item.start && item.start <= to) RunCallback(item.callback, "sequence");
                 continue;
@@ -468,7 +468,7 @@ void Sequence::MoveTo(double from, double to) {
         }
     } else {
         for (size_t i = mItems.size(); i-- > 0 && !mKilled;) {
-            const Item item = mItems[i];
+            const Item& item = mItems[i];
             if (!item.tween) {
                 if (to < item.start && item.start <= from) RunCallback(item.callback, "sequence");
                 continue;
@@ -534,9 +534,11 @@ TweenPtr MakeValueTween(std::function<T()> getter, std::function<void(const T&)>
 }  // namespace
 
 TweenPtr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
-    std::function<void(const float&)> set;
-    if (setter) set = [setter = std::move(setter)](const float& v) { setter(v); };
-    return MakeValueTween<float>(std::move(getter), std::move(set), endValue, duration);
+    // The caller's setter is called as it is.
+    auto t = std::make_shared<ValueTween<float, std::function<void(float)>>>(std::move(getter), std::move(setter),
+                                                                             endValue, duration);
+    Register(t);
+    return t;
 }
 TweenPtr Tweens::To(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, Vector2 endValue,
                     float duration) {
@@ -571,6 +573,15 @@ TweenPtr Tweens::Delay(float seconds) {
 namespace {
 bool SameTarget(const Tween& t, const Object* target) { return target != nullptr && t.target() == target; }
 bool SameId(const Tween& t, const TweenId& id) { return !std::holds_alternative<std::monostate>(id) && t.id() == id; }
+// Without making a TweenId of the key.
+bool SameId(const Tween& t, int id) {
+    const int* v = std::get_if<int>(&t.id());
+    return v != nullptr && *v == id;
+}
+bool SameId(const Tween& t, const std::string& id) {
+    const std::string* v = std::get_if<std::string>(&t.id());
+    return v != nullptr && *v == id;
+}
 
 template <class Pred, class Op>
 int ForEachMatching(Pred pred, Op op) {
@@ -584,12 +595,10 @@ int Tweens::Kill(const Object* target, bool complete) {
     return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::Kill(int id, bool complete) {
-    const TweenId key = id;
-    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+    return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::Kill(const std::string& id, bool complete) {
-    const TweenId key = id;
-    return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [&](Tween& t) { t.Kill(complete); });
+    return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [&](Tween& t) { t.Kill(complete); });
 }
 int Tweens::KillAll(bool complete) {
     return ForEachMatching([](const Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
@@ -600,12 +609,10 @@ int Tweens::KillAll(bool complete) {
         return ForEachMatching([&](const Tween& t) { return SameTarget(t, target); }, [](Tween& t) { Call; }); \
     }                                                                                                        \
     int Tweens::Name(int id) {                                                                               \
-        const TweenId key = id;                                                                              \
-        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [](Tween& t) { Call; });       \
     }                                                                                                        \
     int Tweens::Name(const std::string& id) {                                                                \
-        const TweenId key = id;                                                                              \
-        return ForEachMatching([&](const Tween& t) { return SameId(t, key); }, [](Tween& t) { Call; });      \
+        return ForEachMatching([&](const Tween& t) { return SameId(t, id); }, [](Tween& t) { Call; });       \
     }
 DIGGER_TWEEN_GROUP_OP(Complete, t.Complete())
 DIGGER_TWEEN_GROUP_OP(Pause, t.Pause())
@@ -623,8 +630,12 @@ std::vector<TweenPtr> Tweens::TweensById(const TweenId& id, bool onlyPlaying) {
 }
 
 bool Tweens::IsTweening(const Object* target, bool onlyPlaying) { return !TweensOfTarget(target, onlyPlaying).empty(); }
-bool Tweens::IsTweening(int id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
-bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) { return !TweensById(TweenId(id), onlyPlaying).empty(); }
+bool Tweens::IsTweening(int id, bool onlyPlaying) {
+    return !TweenManager::Get().Matching([&](const Tween& t) { return SameId(t, id) && (!onlyPlaying || t.IsPlaying()); }).empty();
+}
+bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) {
+    return !TweenManager::Get().Matching([&](const Tween& t) { return SameId(t, id) && (!onlyPlaying || t.IsPlaying()); }).empty();
+}
 
 int Tweens::ActiveCount() {
     int n = 0;
@@ -647,10 +658,11 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         ~Done() { m.updating = false; }
     } done{m};
 
-    // Tweens added while the pass runs sit beyond `count`: they first update in the next pass.
+    // Tweens added while the pass runs sit beyond `count`: they first update in the next pass. The list
+    // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs.
     const size_t count = m.active.size();
     for (size_t i = 0; i < count && i < m.active.size(); ++i) {
-        TweenPtr t = m.active[i];
+        Tween* t = m.active[i].get();
         if (!t || t->mKilled || t->mNested) continue;
         if (t->mHasTarget && !t->mTarget) {
             t->KillNow();  // the target is gone: no value is written and no completion runs
@@ -666,9 +678,19 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         }
         if (t->mComplete && t->mAutoKill) t->KillNow();
     }
-    std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->mKilled || t->mNested; });
+    if (m.sweep) {
+        m.sweep = false;
+        std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->mKilled || t->mNested; });
+    }
+    m.dropped.clear();
 }
 
-void Tweens::Clear() { TweenManager::Get().active.clear(); }
+void Tweens::Clear() {
+    auto& m = TweenManager::Get();
+    if (m.updating) {
+        m.dropped.insert(m.dropped.end(), std::make_move_iterator(m.active.begin()), std::make_move_iterator(m.active.end()));
+    }
+    m.active.clear();
+}
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 //     ->SetEase(Ease::Linear)->SetDelay(0.1f)->OnComplete(done);
 // The shortcuts (TransformTweens.h, UiTweens.h, MaterialTweens.h) target the component or asset they
 // animate, so Tweens::Kill(transform) or Tweens::Kill(scrollRect) finds them. Main thread only.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -148,9 +149,18 @@ protected:
     virtual void OnRewind() { Render(0.0, 0); }
 
     // Eased progress at `position` in loop `loopIndex`: yoyo loops with an odd index play backwards.
-    float Progress(double position, int64_t loopIndex) const;
+    float Progress(double position, int64_t loopIndex) const {
+        const float t = LinearProgress(position, loopIndex);
+        return mEase == Ease::Curve ? CurveProgress(t) : EaseEvaluate(mEase, t, mEaseParams);
+    }
     // Linear progress, same conventions.
-    float LinearProgress(double position, int64_t loopIndex) const;
+    float LinearProgress(double position, int64_t loopIndex) const {
+        const bool backward = IsBackwardLoop(loopIndex);
+        if (!(mDuration > 0.0)) return backward ? 0.0f : 1.0f;
+        double t = std::clamp(position / mDuration, 0.0, 1.0);
+        if (backward) t = 1.0 - t;
+        return static_cast<float>(t);
+    }
     bool IsBackwardLoop(int64_t loopIndex) const { return mLoopType == LoopType::Yoyo && (loopIndex % 2) != 0; }
     double duration() const { return mDuration; }
     // Checked by subclasses' setters: once false the tween writes nothing.
@@ -176,10 +186,14 @@ private:
     // Moves to `elapsed` seconds after the delay (loops included): applies the value and runs callbacks.
     void GotoElapsed(double elapsed);
     void EnsureStarted();
+    float CurveProgress(float t) const;
     // Marks the tween killed and runs its kill callback (once).
     void KillNow();
     void Rewind(bool includeDelay);
-    void RunCallback(const TweenCallback& cb, const char* what);
+    // Callbacks are shared, so running one copies no closure (a callback may replace itself).
+    using CallbackPtr = std::shared_ptr<const TweenCallback>;
+    static CallbackPtr Share(TweenCallback callback);
+    void RunCallback(const CallbackPtr& cb, const char* what);
 
     double mDuration = 0.0;
     double mDelay = 0.0;
@@ -205,7 +219,7 @@ private:
     bool mKilled = false;
     bool mNested = false;
     bool mRegistered = false;
-    TweenCallback mOnStart, mOnUpdate, mOnStepComplete, mOnComplete, mOnKill;
+    CallbackPtr mOnStart, mOnUpdate, mOnStepComplete, mOnComplete, mOnKill;
 };
 
 // Arithmetic the value tweens need for each value type.
@@ -231,11 +245,11 @@ struct TweenValueTraits<Quaternion> {
 };
 
 // A tween of one value read and written through a getter and a setter.
-template <class T>
+template <class T, class SetterType = std::function<void(const T&)>>
 class ValueTween : public Tween {
 public:
     using Getter = std::function<T()>;
-    using Setter = std::function<void(const T&)>;
+    using Setter = SetterType;
     // Adjusts the start and end once they are known (for example the shortest way round for angles).
     using Prepare = std::function<void(T& start, T& end)>;
 
@@ -283,8 +297,8 @@ private:
     bool mSnapping = false;
 };
 
-template <class T>
-T ValueTween<T>::Snap(const T& v) {
+template <class T, class SetterType>
+T ValueTween<T, SetterType>::Snap(const T& v) {
     if constexpr (std::is_same_v<T, float>) {
         return std::round(v);
     } else if constexpr (std::is_same_v<T, Vector2>) {
@@ -327,8 +341,8 @@ protected:
 private:
     struct Item {
         double start = 0.0;
-        TweenPtr tween;          // null for a callback
-        TweenCallback callback;  // set for a callback
+        TweenPtr tween;        // null for a callback
+        CallbackPtr callback;  // set for a callback
     };
     bool CanAdd(const char* what) const;
     SequencePtr AddTween(double at, TweenPtr tween);

@@ -1,6 +1,7 @@
 #include "game/Player/DiggerVisual.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,14 @@
 using Zedad::EventCallback;
 using Zedad::EventCMD;
 using Zedad::ManagerEvent;
+
+namespace {
+// One coin more; the count stops at the largest int instead of wrapping round to a negative count.
+void AddOneCoin() {
+    const int coins = GameController::CoinNumber();
+    if (coins < std::numeric_limits<int>::max()) GameController::SetCoinNumber(coins + 1);
+}
+}  // namespace
 
 DiggerVisual::DiggerVisual() = default;
 DiggerVisual::DiggerVisual(const DiggerVisual& other) = default;
@@ -94,11 +103,11 @@ void DiggerVisual::OnTriggerEnter(engine::Collider* other) {
             // One coin is worth five, added one at a time as each flying coin arrives.
             CoinFlyManager::instance->SpawnCoinsFromWorld(1, other->transform()->position(), engine::Camera::main(), 5,
                                                           nullptr,
-                                                          [] { GameController::SetCoinNumber(GameController::CoinNumber() + 1); });
+                                                          [] { AddOneCoin(); });
         } else {
             // Without the flier the reward would be lost; it is added at once.
             engine::Debug::LogWarning("DiggerVisual: no CoinFlyManager in the scene; coins added at once");
-            for (int i = 0; i < 5; ++i) GameController::SetCoinNumber(GameController::CoinNumber() + 1);
+            for (int i = 0; i < 5; ++i) AddOneCoin();
         }
     }
     if (other->CompareTag("Obstacle")) ReactObstacle(other);

@@ -1,10 +1,12 @@
 // The program's command line: what each option sets and which lines are refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/lib/Options.h"
+#include "app/lib/Runner.h"
 #include "app/lib/Trace.h"
 
 namespace {
@@ -53,6 +55,18 @@ TEST(AppOptions, RefusesBadLinesWithAClearReason) {
         EXPECT_FALSE(r.ok()) << args.front();
         EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
     }
+}
+
+// What the program prints of a bad command line is escaped: a terminal is never handed control bytes.
+TEST(AppOptions, BadArgumentsAreShownEscaped) {
+    std::ostringstream out, err;
+    EXPECT_EQ(digger::RunProgram({"--level", "\x1b]0;owned\x07\x1b[2J"}, out, err), 2);
+    EXPECT_NE(err.str().find("\\x1B]0;owned\\x07\\x1B[2J"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+    err.str("");
+    EXPECT_EQ(digger::RunProgram({std::string("--x\0y", 5) + std::string(1000, 'z')}, out, err), 2);
+    EXPECT_EQ(err.str().find('\0'), std::string::npos);
+    EXPECT_LT(err.str().size(), 2000u);
 }
 
 TEST(AppTrace, PayloadsBecomeJson) {

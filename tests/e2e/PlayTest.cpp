@@ -1,6 +1,7 @@
 // Runs the built digger program end to end, each case in a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -283,6 +286,21 @@ TEST_F(PlayTest, BadInputFailsClearlyAndKeepsTheSavedProgress) {
     EXPECT_NE(after.out.find("round 1: level 3"), std::string::npos) << after.out;
 }
 
+// A large script of garbage: the program names the first bad line, counts the rest, prints nothing raw
+// and keeps its error output short.
+TEST_F(PlayTest, ABinaryInputScriptIsRefusedBrieflyAndPrintably) {
+    std::string junk;
+    for (int i = 0; i < 20000; ++i) junk += std::string("\x1b[31m\0\x07 move\x9b\n", 14);
+    fs::path script = WriteFile("junk.txt", junk);
+    Result r = Run({"play", "--data", mData.string(), "--input", script.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 1: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(and 19999 more)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x1B[31m\\x00\\x07"), std::string::npos) << r.err;
+    for (char c : {'\x1b', '\0', '\x07'}) EXPECT_EQ(r.err.find(c), std::string::npos) << int(c);
+    EXPECT_LT(r.err.size(), 2000u);
+}
+
 // A drag forward, past the sling's rest position, shows 0 %: the power shown runs from 0 to 100 %.
 TEST_F(PlayTest, SlingPowerShownStaysWithinNoneAndFull) {
     fs::path script = WriteFile("push.txt",
@@ -445,7 +463,7 @@ TEST_F(PlayTest, SavesThatCannotBeWrittenFailTheRunAndKeepTheStoredProgress) {
     ASSERT_EQ(Play({"--level", "3", "--max-frames", "1"}).code, 0);
     const std::string data = mData.string();
 
-    Result full = RunOnFullDisk(2048, {"play", "--data", data});
+    Result full = RunOnFullDisk(300, {"play", "--data", data});
     EXPECT_EQ(full.code, 1) << full.out << full.err;
     EXPECT_NE(full.out.find("round 1: level 3, won"), std::string::npos) << full.out;
     EXPECT_NE(full.out.find("not saved     "), std::string::npos) << full.out;
@@ -514,6 +532,128 @@ TEST_F(PlayTest, ASaveFileThatIsNotOursStopsTheRunAndIsLeftAlone) {
         if (e.path().filename().string().rfind("savegame.db.corrupt-", 0) == 0)
             kept += ReadFile(e.path()) == "not a database at all, but at our name" ? 1 : 0;
     EXPECT_EQ(kept, 1u);
+}
+
+namespace {
+
+struct Progress {
+    int level = 1;
+    int coins = 0;
+    bool operator==(const Progress&) const = default;
+};
+
+// The game's progress after each frame of a trace (frame 0: before the first), from its coin and win
+// events; `complete` drops a last line cut short.
+std::vector<Progress> ProgressByFrame(const fs::path& trace, int startLevel) {
+    std::vector<Progress> byFrame{Progress{startLevel, 0}};
+    std::ifstream f(trace);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (f.eof()) break;  // no line end: cut short by the kill
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) break;
+        const int frame = j.value("frame", 0);
+        while (static_cast<int>(byFrame.size()) <= frame) byFrame.push_back(byFrame.back());
+        if (j.at("type") != "event") continue;
+        if (j.at("event") == "EVENT_UPDATE_TEXT_COIN") byFrame.back().coins = j.at("payload").get<int>();
+        if (j.at("event") == "EVENT_POPUP_WIN") byFrame.back().level = byFrame.back().level % 6 + 1;
+    }
+    return byFrame;
+}
+
+// What the save file holds, read as the next run would; false when it is damaged.
+bool StoredProgress(const fs::path& folder, Progress& out) {
+    out = Progress{0, 0};  // level 0: nothing saved
+    const fs::path db = folder / "savegame.db";
+    if (!fs::exists(db)) return true;
+    sqlite3* conn = nullptr;
+    bool ok = sqlite3_open(db.c_str(), &conn) == SQLITE_OK;
+    sqlite3_stmt* check = nullptr;
+    if (ok && sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW)
+        ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    sqlite3_stmt* read = nullptr;
+    if (ok && sqlite3_prepare_v2(conn, "SELECT key, value FROM kv", -1, &read, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+            if (key == "LevelCurrent") out.level = sqlite3_column_int(read, 1);
+            if (key == "CurrencyCurrent") out.coins = sqlite3_column_int(read, 1);
+        }
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(conn);
+    return ok;
+}
+
+}  // namespace
+
+// A process killed at any moment of play keeps in its save file the progress of the last frame it
+// finished, or of the frame it was in: never less, never a mix, never a damaged file.
+TEST_F(PlayTest, AKillAtAnyMomentLosesAtMostTheFrameInProgress) {
+    const std::vector<std::string> game = {"--level", "6"};
+    const auto started = std::chrono::steady_clock::now();
+    Result whole = Play(game);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    const std::vector<Progress> truth = ProgressByFrame(TracePath(), 6);
+    ASSERT_GT(truth.back().coins, 0);
+    ASSERT_EQ(truth.back().level, 1);  // through the wrap from level 6
+
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(seconds * 1.1e6));
+    constexpr int kTries = 100, kTogether = 10;
+    int inPlay = 0;
+    for (int batch = 0; batch < kTries / kTogether; ++batch) {
+        std::vector<pid_t> children;
+        std::vector<fs::path> folders;
+        std::vector<std::pair<int, int>> delays;  // (microseconds, child)
+        for (int k = 0; k < kTogether; ++k) {
+            const fs::path folder = mRoot / ("kill-" + std::to_string(batch * kTogether + k));
+            folders.push_back(folder);
+            std::vector<std::string> args = {"play", "--data", (folder / "data").string(), "--trace",
+                                             (folder / "trace.jsonl").string()};
+            args.insert(args.end(), game.begin(), game.end());
+            fs::create_directories(folder);
+            pid_t child = ::fork();
+            if (child == 0) {
+                const int devnull = ::open("/dev/null", O_WRONLY);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+                std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
+                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                ::execv(DIGGER_EXE, argv.data());
+                ::_exit(127);
+            }
+            children.push_back(child);
+            delays.emplace_back(delayUs(rng), k);
+        }
+        std::sort(delays.begin(), delays.end());
+        const auto batchStart = std::chrono::steady_clock::now();
+        for (const auto& [us, k] : delays) {
+            std::this_thread::sleep_until(batchStart + std::chrono::microseconds(us));
+            ::kill(children[static_cast<size_t>(k)], SIGKILL);
+        }
+        for (size_t k = 0; k < children.size(); ++k) {
+            int status = 0;
+            ::waitpid(children[k], &status, 0);
+            SCOPED_TRACE(folders[k].string());
+            const std::vector<Progress> seen = ProgressByFrame(folders[k] / "trace.jsonl", 6);
+            const int lastFrame = static_cast<int>(seen.size()) - 1;
+            Progress stored;
+            ASSERT_TRUE(StoredProgress(folders[k] / "data", stored)) << "damaged save file";
+            // Killed before the first frame was over: the start level may not be saved yet.
+            bool found = lastFrame == 0 && stored.level == 0;
+            for (size_t g = static_cast<size_t>(std::max(0, lastFrame - 1)); g < truth.size() && !found; ++g)
+                found = truth[g] == stored;
+            EXPECT_TRUE(found) << "stored level " << stored.level << ", " << stored.coins << " coins; the trace reached frame "
+                               << lastFrame;
+            if (lastFrame > 10) ++inPlay;
+        }
+    }
+    // Most kills hit the levels themselves, not the start or the end of the program.
+    EXPECT_GT(inPlay, kTries / 2);
 }
 
 // A change for speed must not change what the game does: each level, played by the autopilot on seed 1,

@@ -1,6 +1,9 @@
 // The drill's contacts: obstacles found through their ancestors, the stuck effect, enemies, coins, the
 // chip spray, the drill-bit spin and the end-of-level ordering in one frame.
 #include "DrillTestUtil.h"
+
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
@@ -243,6 +246,27 @@ TEST_F(DrillContactsTest, CoinIsTakenAndWithoutTheFlierItsFiveCoinsArriveAtOnce)
     EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{8, 9, 10, 11, 12}));
     EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), 12);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "CoinFlyManager"));
+}
+
+// The count stops at the largest int rather than wrapping round to a negative count.
+TEST_F(DrillContactsTest, CoinCountStopsAtTheLargestCountInsteadOfWrapping) {
+    Build();
+    GameController::SetCoinNumber(std::numeric_limits<int>::max() - 2);
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
+    engine::Collider* col = nullptr;
+    {
+        engine::BuildScope scope;
+        auto* go = engine::GameObject::Create("Coin");
+        go->SetTag("Coin");
+        col = go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<Coin>();
+    }
+    rig.visual->OnTriggerEnter(col);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(GameController::CoinNumber(), kMax);
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{kMax - 1, kMax}));
+    EXPECT_EQ(engine::SaveGame::LoadInt("CurrencyCurrent", -1), kMax);
 }
 
 TEST_F(DrillContactsTest, CoinRewardArrivesOneAtATimeWithTheFlyingCoins) {

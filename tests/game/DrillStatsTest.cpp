@@ -1,5 +1,11 @@
 // Hit points, the coin count and the saved progress.
 #include "DrillTestUtil.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/storage/SaveGame.h"
 #include "game/DataSaveinGame.h"
 #include "game/GameController.h"
 #include "game/Player/StatDigger.h"
@@ -106,6 +112,46 @@ TEST_F(DrillStatsTest, SavedProgressDefaultsAndCaching) {
     DataSaveinGame::SetLevelCurrent(3);  // the cached value: nothing written
     EXPECT_EQ(engine::SaveGame::LoadInt("LevelCurrent", -1), 4);
     EXPECT_EQ(DataSaveinGame::LevelCurrent(), 3);
+}
+
+// A stored value outside its range (a damaged or edited save) is corrected when read back; the
+// correction is logged and saved, so it is reported once.
+TEST_F(DrillStatsTest, StoredValuesOutOfTheirRangeAreCorrectedAndLogged) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    for (const Case& c : {Case{"CurrencyCurrent", -40, 0}, Case{"CurrencyCurrent", std::numeric_limits<int>::min(), 0},
+                          Case{"LevelCurrent", 0, 1}, Case{"LevelCurrent", 7, 1}, Case{"LevelCurrent", -3, 1}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        DataSaveinGame::ClearCache();
+        engine::SaveGame::SaveInt(c.key, c.stored);
+        engine::LogCapture log;
+        const bool coins = std::string(c.key) == "CurrencyCurrent";
+        EXPECT_EQ(coins ? DataSaveinGame::CurrencyCurrent() : DataSaveinGame::LevelCurrent(), c.read);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.key));
+        EXPECT_EQ(engine::SaveGame::LoadInt(c.key, -99), c.read);
+    }
+
+    // The level start shows the corrected count, never the stored "-40".
+    DataSaveinGame::ClearCache();
+    engine::SaveGame::SaveInt("CurrencyCurrent", -40);
+    BusRecorder bus;
+    bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
+    {
+        engine::BuildScope scope;
+        engine::GameObject::Create("Game")->AddComponent<GameController>();
+    }
+    Steps(1);
+    EXPECT_EQ(GameController::CoinNumber(), 0);
+    EXPECT_TRUE(bus.entries().empty());
+
+    // A setting stored as another kind is no truth value: the default, and a logged error.
+    engine::SaveGame::SaveInt("settingMusic", 0);
+    engine::LogCapture log;
+    EXPECT_TRUE(engine::SaveGame::LoadBool("settingMusic", true));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "settingMusic"));
 }
 
 }  // namespace

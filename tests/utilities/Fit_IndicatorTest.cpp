@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "utilities/Components/Indicator.h"
 
 using engine::GameObject;
@@ -190,7 +191,19 @@ TEST_F(IndicatorTest, DistanceLabelShowsFormattedDistance) {
     Steps(3, 0.05f);
     ASSERT_NE(label->distanceText(), nullptr);
     EXPECT_EQ(label->distanceText()->text(), "12.3m");
-    EXPECT_EQ(label->distanceText()->transform()->parent(), go->GetComponent<IndicatorTarget>()->indicatorPanel()->onScreen->transform());
+    IndicatorPanel* panel = go->GetComponent<IndicatorTarget>()->indicatorPanel();
+    EXPECT_EQ(label->distanceText()->transform()->parent(), panel->onScreen->transform());
+
+    // The label casts the default drop shadow, which fades with the marker.
+    auto* shadow = label->distanceText()->GetComponent<engine::Shadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->effectDistance(), engine::Vector2(1, -1));
+    EXPECT_TRUE(shadow->useGraphicAlpha());
+    EXPECT_EQ(shadow->effectiveColor(), engine::Color(0, 0, 0, 0.5f));
+    panel->FadeTransition(panel->onScreen->transform(), 0, 0.25f, false);
+    Steps(6, 0.05f);
+    EXPECT_FLOAT_EQ(label->distanceText()->effectiveColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);
 }
 
 TEST_F(IndicatorTest, PanelWithoutPartsLogsAndTargetWithoutViewerIsSafe) {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "utilities/Common/CameraHelper.h"
@@ -240,6 +241,46 @@ TEST_F(HelpersTest, ActivationAndSearch) {
     EXPECT_TRUE(ComponentExtension::IsPrefab(GameObject::CreateTemplate("t")));
     ComponentExtension::SetActive(b->GetComponent<Part>(), false);
     EXPECT_FALSE(ComponentExtension::IsActive(b->GetComponent<Part>()));
+}
+
+TEST_F(HelpersTest, StopMoveHoldsOnlyAnAgentActiveOnItsMesh) {
+    engine::NavMesh::AddArea(engine::Bounds(Vector3(0, 0, 0), Vector3(20, 1, 20)));
+    auto* agent = GameObject::Create("Walker")->AddComponent<engine::NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination(Vector3(5, 0, 0)));
+    Steps(10);
+    ComponentExtension::StopMove(agent, true);
+    const float held = agent->transform()->position().x;
+    Steps(10);
+    EXPECT_EQ(agent->transform()->position().x, held);
+    ComponentExtension::StopMove(agent, false);
+    Steps(10);
+    EXPECT_GT(agent->transform()->position().x, held);
+
+    // Elsewhere the call changes nothing, and the agent is never asked (it would log an error).
+    struct Case {
+        const char* name;
+        void (*make)(engine::NavMeshAgent*);
+        void (*undo)(engine::NavMeshAgent*);
+    };
+    const Case cases[] = {
+        {"object inactive", [](engine::NavMeshAgent* a) { a->gameObject()->SetActive(false); },
+         [](engine::NavMeshAgent* a) { a->gameObject()->SetActive(true); }},
+        {"agent disabled", [](engine::NavMeshAgent* a) { a->SetEnabled(false); },
+         [](engine::NavMeshAgent* a) { a->SetEnabled(true); }},
+        {"off the mesh", [](engine::NavMeshAgent* a) { a->transform()->SetPosition(Vector3(0, 0, 30)); },
+         [](engine::NavMeshAgent* a) { a->transform()->SetPosition(Vector3::Zero()); }},
+    };
+    engine::LogCapture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(agent);
+        ComponentExtension::StopMove(agent, true);
+        c.undo(agent);
+        EXPECT_FALSE(agent->isStopped());
+    }
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 0u);
+    ComponentExtension::StopMove(nullptr, true);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "StopMove: the agent is missing"));
 }
 
 TEST_F(HelpersTest, ListEdits) {

@@ -99,6 +99,26 @@ TEST_F(CharacterTest, InputWalksAndTurnsTowardTheInputDirection) {
     EXPECT_FLOAT_EQ(DevoruController::ClampAngle(400.0f, -30.0f, 30.0f), 30.0f);
 }
 
+// The controller's default step offset (0.3) takes the walker up a kerb but not up a ledge.
+TEST_F(CharacterTest, WalksUpAKerbButNotUpALedge) {
+    Make();
+    auto box = [](const char* name, Vector3 centre, Vector3 size) {
+        auto* go = engine::GameObject::Create(name);
+        go->SetLayer(8);
+        go->transform()->SetPosition(centre);
+        go->AddComponent<engine::BoxCollider>()->SetSize(size);
+    };
+    box("Kerb", {0, 0.125f, 6}, {4, 0.25f, 8});  // from z 2 to 10, 0.25 high
+    box("Ledge", {0, 0.55f, 9}, {4, 0.6f, 2});   // on the kerb from z 8, 0.6 higher
+    mover->vMove = engine::Vector2(0, 1);      // forward
+    Steps(40);
+    const Vector3 p = mover->transform()->position();
+    EXPECT_NEAR(p.y, 0.25f, 0.01f);
+    EXPECT_GT(p.z, 7.0f);
+    EXPECT_LT(p.z, 7.5f + 1e-3f);  // held by the ledge (radius 0.5)
+    EXPECT_TRUE(mover->Grounded);
+}
+
 TEST_F(CharacterTest, ContactPushesOnlyLiveBodiesOnTheLayerFromTheSide) {
     auto* hero = engine::GameObject::Create("Hero");
     auto* cc = hero->AddComponent<engine::CharacterController>();

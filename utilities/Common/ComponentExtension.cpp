@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/navigation/NavMesh.h"
+
 namespace Utilities::Common {
 
 void ComponentExtension::SetActive(engine::Component* target, bool value) {
@@ -21,6 +23,14 @@ bool ComponentExtension::IsActive(engine::Component* target) {
         engine::Debug::LogError(e.what());
         return false;
     }
+}
+
+void ComponentExtension::StopMove(engine::NavMeshAgent* pAgent, bool pStop) {
+    if (pAgent == nullptr) {
+        engine::Debug::LogError("StopMove: the agent is missing");
+        return;
+    }
+    if (pAgent->gameObject()->activeSelf() && pAgent->enabled() && pAgent->isOnNavMesh()) pAgent->SetIsStopped(pStop);
 }
 
 void ComponentExtension::SetParent(engine::Component* target, engine::Transform* parent) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Image;
+class NavMeshAgent;
 class Sprite;
 }  // namespace engine
 
@@ -42,6 +43,9 @@ public:
     static bool IsNotNull(const T* pObj) {
         return pObj != nullptr;
     }
+    // Stops or releases an agent, only when its object is active, it is enabled and it stands on its
+    // navigation mesh (elsewhere the agent would refuse the call with an error).
+    static void StopMove(engine::NavMeshAgent* pAgent, bool pStop);
     static bool CompareTags(const engine::Component* collider, const std::vector<std::string>& tags);
     static bool CompareTags(const engine::GameObject* obj, const std::vector<std::string>& tags);
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 
 using engine::Camera;
 using engine::GameObject;
@@ -498,6 +499,7 @@ engine::Routine IndicatorDistanceTracker::Build() {
     text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     text->SetFontSize(fontSize);
     text->SetFont(customFont ? customFont.Get() : engine::Font::GetDefault());
+    rt->gameObject()->AddComponent<engine::Shadow>();
     mDistanceIndicator = rt->gameObject();
     mDistanceText = text;
     mIsOnScreen = mTarget->IsVisable();

@@ -191,6 +191,22 @@ TEST_F(InputTest, TimeScheduledEventsApplyWhenTheUnscaledClockReachesThem) {
     EXPECT_EQ(script->pendingCount(), 0);
 }
 
+// Events due in one snapshot come in the order they were added, whichever clock they wait for.
+TEST_F(InputTest, DueEventsComeInTheOrderTheyWereAdded) {
+    ScriptedInput s;
+    s.Add(5, InputEvent::KeyDown(KeyCode::A));
+    s.AddAtTime(0.0, InputEvent::KeyDown(KeyCode::B));
+    s.Add(3, InputEvent::KeyDown(KeyCode::C));
+    s.Add(ScriptedInput::kNextFrame, InputEvent::KeyDown(KeyCode::D));
+    s.Add(9, InputEvent::KeyDown(KeyCode::E));
+    std::vector<InputEvent> out;
+    s.Poll(5, 0.0, out);
+    std::vector<KeyCode> keys;
+    for (const InputEvent& e : out) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::A, KeyCode::B, KeyCode::C, KeyCode::D}));
+    EXPECT_EQ(s.pendingCount(), 1);
+}
+
 TEST_F(InputTest, RecordedScriptPlaysItsEvents) {
     auto result = RecordedInput::Parse(R"(# a launch and a swipe
 2 down 540 400
@@ -261,6 +277,54 @@ TEST_F(InputTest, RecordedScriptReportsBadLinesWithTheirNumbers) {
     auto missing = RecordedInput::Load("/nonexistent/dir/input.txt");
     EXPECT_EQ(missing.input, nullptr);
     EXPECT_TRUE(capture.Contains(LogType::Error, "cannot be read"));
+}
+
+// A script from outside, all of it bad: the first few bad lines are reported with their numbers, the
+// rest counted; the log gets no more lines than that.
+TEST_F(InputTest, RecordedScriptReportsTheFirstBadLinesAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "x move 1 2\n";
+    text += "1 move 1 2\n";
+    LogCapture capture;
+    auto result = RecordedInput::Parse(text, "big.txt");
+    EXPECT_EQ(result.errorCount, 100000);
+    ASSERT_EQ(result.errors.size(), RecordedInput::kReportedErrors);
+    EXPECT_EQ(result.errors.back().line, static_cast<int>(RecordedInput::kReportedErrors));
+    EXPECT_EQ(capture.Entries().size(), RecordedInput::kReportedErrors + 1);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "big.txt: 99980 more bad lines"));
+    EXPECT_EQ(result.input->eventCount(), 1);
+    EXPECT_FALSE(result.ok());
+}
+
+// Raw bytes of a bad line are shown escaped, never passed to the terminal; an overlong line is refused
+// without being echoed.
+TEST_F(InputTest, RecordedScriptShowsBadBytesEscapedAndRefusesOverlongLines) {
+    const std::string nul(1, '\0');
+    const std::string text = "1 ju" + nul + "mp\x1b[2J\x9b 1 2\n" + "2 move " + std::string(5000, '9') + " 1\n3 move 1 2";
+    LogCapture capture;
+    auto result = RecordedInput::Parse(text, "odd.txt");
+    ASSERT_EQ(result.errors.size(), 2u);
+    EXPECT_NE(result.errors[0].message.find("ju\\x00mp\\x1B[2J\\x9B"), std::string::npos) << result.errors[0].message;
+    EXPECT_EQ(result.errors[1].line, 2);
+    EXPECT_NE(result.errors[1].message.find("longer than 4096 bytes"), std::string::npos);
+    EXPECT_LT(result.errors[1].message.size(), 200u);
+    for (const LogEntry& e : capture.Entries()) {
+        EXPECT_EQ(e.text.find('\0'), std::string::npos);
+        EXPECT_EQ(e.text.find('\x1b'), std::string::npos);
+    }
+    EXPECT_EQ(result.input->eventCount(), 1);
+
+    // The same from a file, read in pieces: the long line (here without an end) is never held whole.
+    const std::string path = ::testing::TempDir() + "/digger_long_line.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "1 move 1 2\n4 move " << std::string(1000000, '7');
+    }
+    auto loaded = RecordedInput::Load(path);
+    ASSERT_EQ(loaded.errorCount, 1);
+    EXPECT_EQ(loaded.errors[0].line, 2);
+    EXPECT_EQ(loaded.input->eventCount(), 1);
+    std::remove(path.c_str());
 }
 
 TEST_F(InputTest, RecordedScriptLoadsFromAFile) {

@@ -113,3 +113,64 @@ TEST_F(CharacterTest, MoveOnAnInactiveControllerDoesNothing) {
     EXPECT_EQ(cc->Move(Vector3(Maths::Infinity, 0, 0)), CollisionFlags_None);
     EXPECT_TRUE(capture.Contains(LogType::Error, "finite"));
 }
+
+// Walking on the ground into what lies across the way at z = -1.5 (away from the wall): low steps are climbed onto, and
+// nothing else is.
+TEST_F(CharacterTest, ClimbsOnlyStepsUpToItsStepOffset) {
+    struct Case {
+        const char* name;
+        float height;      // of the step's top
+        float stepOffset;
+        bool ceiling;      // a slab 0.1 over the character's head, before and over the step
+        bool ramp;         // a 50-degree ramp instead of a step
+        bool climbs;
+    };
+    const Case cases[] = {
+        {"low step", 0.1f, 0.3f, false, false, true},
+        {"step", 0.25f, 0.3f, false, false, true},
+        {"step at the offset", 0.3f, 0.3f, false, false, true},
+        {"step above the offset", 0.45f, 0.3f, false, false, false},
+        {"no step offset", 0.25f, 0.0f, false, false, false},
+        {"no room above", 0.25f, 0.3f, true, false, false},
+        {"ramp steeper than the slope limit", 0.0f, 0.3f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        SetUp();
+        GameObject* step = GameObject::Create("step");
+        if (c.ramp) {
+            // Its top face rises at 50 degrees from (y 0, z -1.5).
+            step->transform()->SetPosition(Vector3(0, 1.468f, -2.862f));
+            step->transform()->SetRotation(Quaternion::Euler(50, 0, 0));
+            step->AddComponent<BoxCollider>()->SetSize(Vector3(20, 0.2f, 4));
+        } else {
+            step->transform()->SetPosition(Vector3(0, c.height * 0.5f, -4.0f));
+            step->AddComponent<BoxCollider>()->SetSize(Vector3(20, c.height, 5));
+        }
+        if (c.ceiling) {
+            GameObject* slab = GameObject::Create("slab");
+            slab->transform()->SetPosition(Vector3(0, 2.6f, -3.5f));
+            slab->AddComponent<BoxCollider>()->SetSize(Vector3(20, 1, 6));
+        }
+        cc->SetStepOffset(c.stepOffset);
+        cc->Move(Vector3(0, -0.6f, 0));
+        ASSERT_TRUE(cc->isGrounded());
+        hits->names.clear();
+        for (int i = 0; i < 60; ++i) cc->Move(Vector3(0, -0.05f, -0.06f));
+        const Vector3 p = player->transform()->position();
+        if (c.climbs) {
+            EXPECT_NEAR(p.y, c.height, 0.01f);
+            EXPECT_NEAR(p.z, -3.6f, 0.01f);
+            EXPECT_TRUE(cc->isGrounded());
+            EXPECT_NE(std::find(hits->names.begin(), hits->names.end(), "step"), hits->names.end());
+        } else {
+            EXPECT_LT(p.y, 0.1f);
+            EXPECT_GT(p.z, -1.5f);
+        }
+    }
+    LogCapture logs;
+    cc->SetStepOffset(-1.0f);
+    EXPECT_TRUE(logs.Contains(LogType::Error, "stepOffset"));
+    EXPECT_FLOAT_EQ(cc->stepOffset(), 0.3f);
+}

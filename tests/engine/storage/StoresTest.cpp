@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -145,6 +146,28 @@ TEST_F(Stores, OutOfRangeStoredNumbersGiveTheDefault) {
     EXPECT_EQ(PlayerPrefs::GetInt("probe"), 1);
 }
 
+// During a frame the saves stay in memory, current at once, and are written in one transaction when it
+// is over.
+TEST_F(Stores, SaveGameWritesAFramesSavesOnceWhenItEnds) {
+    ASSERT_TRUE(SaveGame::SaveInt("LevelCurrent", 1));
+    const StoreStats before = SqliteStore::Stats();
+    SetFrameRunning(true);
+    for (int coins = 1; coins <= 5; ++coins) EXPECT_TRUE(SaveGame::SaveInt("CurrencyCurrent", coins));
+    EXPECT_TRUE(SaveGame::SaveInt("LevelCurrent", 2));
+    EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent"), 5);
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits);
+    EXPECT_EQ(SaveGame::Unsaved().size(), 2u);
+    SetFrameRunning(false);
+    RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits + 1);
+    EXPECT_TRUE(SaveGame::Unsaved().empty());
+    RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);  // a frame without saves writes nothing
+    EXPECT_EQ(SqliteStore::Stats().commits, before.commits + 1);
+    Reopen();
+    EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent"), 5);
+    EXPECT_EQ(SaveGame::LoadInt("LevelCurrent"), 2);
+}
+
 TEST_F(Stores, SaveGameWritesEachSaveAtOnce) {
     EXPECT_EQ(SaveGame::LoadInt("LevelCurrent", 1), 1);
     EXPECT_TRUE(SaveGame::LoadBool("settingMusic", true));
@@ -191,7 +214,7 @@ TEST_F(Stores, DamagedStoresAreMovedAsideAndAFreshStoreWorks) {
          [](const std::filesystem::path& db) {
              std::string bytes;
              ASSERT_TRUE(ReadAllText(db, bytes));
-             ASSERT_GT(bytes.size(), 1024u);
+             ASSERT_GT(bytes.size(), 512u);
              for (size_t i = 100; i < bytes.size(); i += 3) bytes[i] = '\xff';
              ASSERT_TRUE(WriteAllTextAtomic(db, bytes));
          }}};
@@ -451,6 +474,21 @@ TEST_F(Stores, SavesSurviveAProcessKilledMidWrite) {
         if (level == acked && acked > 0) {
             EXPECT_EQ(SaveGame::LoadBool("settingMusic", false), level % 2 == 0);
         }
+        ASSERT_TRUE(SaveGame::DeleteAll());
+
+        // The saves of a frame are written when it ends, together.
+        Reopen();
+        acked = RunAndKill(rng, [](int64_t i) {
+            SetFrameRunning(true);
+            SaveGame::SaveInt("LevelCurrent", static_cast<int>(i));
+            SaveGame::SaveInt("CurrencyCurrent", static_cast<int>(-i));
+            SetFrameRunning(false);
+            RunFrameHooks(FrameHookPoint::AfterFrame, 0.02f);
+        });
+        Reopen();
+        level = SaveGame::LoadInt("LevelCurrent", 0);
+        EXPECT_TRUE(level == acked || level == acked + 1) << level << " after " << acked;
+        EXPECT_EQ(SaveGame::LoadInt("CurrencyCurrent", 0), -level);
         ASSERT_TRUE(SaveGame::DeleteAll());
 
         // Several keys saved together land together.

@@ -162,6 +162,17 @@ TEST(DateTime, ParseExactAndParse) {
     EXPECT_THROW(DateTime::Parse("13/45/2026"), FormatException);
 }
 
+// Pattern fields of any length read their digits without overflowing: a ten-digit year that would wrap
+// round to 2024 in 32 bits is no year at all.
+TEST(DateTime, LongPatternFieldsNeverWrapTheirValues) {
+    DateTime d;
+    EXPECT_FALSE(DateTime::TryParseExact("4294969320-01-01", "yyyyyyyyyy-MM-dd", d));
+    EXPECT_FALSE(DateTime::TryParseExact("12345678901", "yyyyyyyyyyy", d));
+    EXPECT_FALSE(DateTime::TryParseExact(std::string(400, '9'), std::string(400, 'y'), d));
+    ASSERT_TRUE(DateTime::TryParseExact("00000002024", "yyyyyyyyyyy", d));
+    EXPECT_EQ(d, DateTime(2024, 1, 1));
+}
+
 TEST(DateTime, ZonesUnixSecondsAndClocks) {
     FakeClock clock(DateTime(2024, 6, 1, 12, 0, 0, DateTimeKind::Utc), 5000);
     EXPECT_EQ(DateTime::UtcNow(), DateTime(2024, 6, 1, 12, 0, 0));

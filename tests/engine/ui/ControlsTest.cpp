@@ -5,6 +5,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
@@ -185,4 +187,29 @@ TEST_F(UITest, InputFieldLimitsCharactersAndEndsEdits) {
     field->SetInteractable(false);
     es()->Click(Vector2(500, 500));
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UITest, ShadowFollowsItsGraphicsAlphaAndFades) {
+    CanvasScreen::SetSize(1000, 1000);
+    RectTransform* rt = MakeRect("Label", MakeCanvas()->rectTransform(), Vector2(), Vector2(100, 40), false);
+    auto* shadow = rt->gameObject()->AddComponent<Shadow>();
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0));  // nothing to shade yet
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    EXPECT_EQ(shadow->graphic(), text);
+    EXPECT_EQ(shadow->effectiveColor(), Color(0, 0, 0, 0.5f));
+
+    text->SetColor(Color(1, 1, 1, 0.5f));
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.25f);
+    shadow->SetUseGraphicAlpha(false);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.5f);
+    text->CrossFadeAlpha(0.0f, 0.1f, false);
+    Steps(6, 0.02f);
+    EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);  // renderer fades reach the shadow either way
+
+    shadow->SetEffectDistance(Vector2(900, -2));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
+    LogCapture logs;
+    shadow->SetEffectDistance(Vector2(std::nanf(""), 0));
+    EXPECT_TRUE(logs.Contains(LogType::Error, "finite"));
+    EXPECT_EQ(shadow->effectDistance(), Vector2(600, -2));
 }
