@@ -62,6 +62,11 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`.
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+        CollectInChildren(out, includeInactive, false);
+    }
     // Self first, then each parent.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;

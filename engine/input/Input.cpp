@@ -52,6 +52,14 @@ struct State {
     std::shared_ptr<InputSource> source;
     std::set<std::string, std::less<>> reportedNames;
     float frameDelta = 0.0f;
+
+    // Room for ten fingers and a frame's worth of events from the start: the first touch of a run
+    // comes in mid-play.
+    State() {
+        touches.reserve(10);
+        injected.reserve(16);
+        applying.reserve(16);
+    }
 };
 
 State& S();
