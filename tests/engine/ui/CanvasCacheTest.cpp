@@ -5,18 +5,10 @@
 
 #include "UITestUtil.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 
 using namespace engine;
 
 namespace {
-
-Button* AddButton(RectTransform* rt, std::vector<std::string>& clicks, const std::string& name) {
-    auto* b = rt->gameObject()->AddComponent<Button>();
-    b->SetTargetGraphic(rt->GetComponent<Image>());
-    b->onClick().AddListener([&clicks, name] { clicks.push_back(name); });
-    return b;
-}
 
 // The name of the object the top-most hit at the point belongs to ("" for none).
 std::string TopHit(EventSystem* es, const Vector2& at) {
@@ -99,35 +91,33 @@ TEST_F(UITest, APressUnderAStillPointerReachesWhatAppearedBeneathIt) {
     std::vector<std::string> clicks;
     std::vector<PointerSample> frame = {PointerSample{-1, Vector2(500, 500), false, InputButton::Left, Vector2()}};
     EventSystem::SetPointerSource([&frame](std::vector<PointerSample>& out) { out = frame; });
+    // A press and release where the pointer stands, a frame each.
+    auto press = [&] {
+        frame[0].pressed = true;
+        Steps(1);
+        frame[0].pressed = false;
+        Steps(1);
+    };
     Steps(3);  // hovering over nothing
 
     // A button shows up under the pointer, which does not move; pressing there reaches it.
     RectTransform* late = MakeRect("Late", root, Vector2(), Vector2(100, 100));
     AddButton(late, clicks, "late");
     Steps(2);
-    frame[0].pressed = true;
-    Steps(1);
-    frame[0].pressed = false;
-    Steps(1);
+    press();
     EXPECT_EQ(clicks, std::vector<std::string>{"late"});
 
     // Another graphic covers it, still without the pointer moving: the next press goes to the cover.
     RectTransform* cover = MakeRect("Cover", root, Vector2(), Vector2(200, 200));
     AddButton(cover, clicks, "cover");
     Steps(1);
-    frame[0].pressed = true;
-    Steps(1);
-    frame[0].pressed = false;
-    Steps(1);
+    press();
     EXPECT_EQ(clicks, (std::vector<std::string>{"late", "cover"}));
 
     // The cover is destroyed while hovered: the press after it reaches the button again.
     Object::Destroy(cover->gameObject());
     Steps(1);
-    frame[0].pressed = true;
-    Steps(1);
-    frame[0].pressed = false;
-    Steps(1);
+    press();
     EXPECT_EQ(clicks, (std::vector<std::string>{"late", "cover", "late"}));
 }
 
