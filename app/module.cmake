@@ -13,6 +13,15 @@ if(TARGET test_steady)
   target_link_options(test_steady PRIVATE -rdynamic)
 endif()
 
+# Under the sanitizers, a long headless game: twelve rounds from level 1.
+if(DIGGER_TESTS AND DIGGER_SANITIZE)
+  add_test(NAME PlayTest.TwelveRoundsUnderTheSanitizers
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:digger> -DDATA=${CMAKE_BINARY_DIR}/play-rounds -DROUNDS=12
+            -P ${CMAKE_SOURCE_DIR}/cmake/PlayRounds.cmake)
+  set_tests_properties(PlayTest.TwelveRoundsUnderTheSanitizers PROPERTIES
+    TIMEOUT 600 ENVIRONMENT "${DIGGER_TEST_ENVIRONMENT}")
+endif()
+
 if(DIGGER_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e)
   digger_tests(test_e2e DIR ${CMAKE_SOURCE_DIR}/tests/e2e DEPS nlohmann_json::nlohmann_json SQLite::SQLite3)
   if(TARGET test_e2e)

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs, when any is missing. Safe to run again.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+# g++ brings its sanitizer run-times; clang is the second compiler the test command builds with, and
+# libclang-rt-14-dev holds the fuzzing run-time (libFuzzer) it links the fuzz targets with.
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev)
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -49,16 +50,32 @@ void RunFrameHooks(FrameHookPoint point, float dt) {
     }
 }
 
+namespace {
+// Reset hooks may be registered from any thread (a module's first use can be on a worker).
+std::mutex& ResetHookLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
 std::vector<std::function<void()>>& ResetHooks() {
     static auto* hooks = new std::vector<std::function<void()>>;
     return *hooks;
 }
+}  // namespace
 
-void AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+void AddResetHook(std::function<void()> hook) {
+    std::lock_guard guard(ResetHookLock());
+    ResetHooks().push_back(std::move(hook));
+}
 
 void RunResetHooks() {
-    for (size_t i = 0; i < ResetHooks().size(); ++i) {
-        auto hook = ResetHooks()[i];
+    // Index walk, unlocked while a hook runs: a hook may register another one.
+    for (size_t i = 0;; ++i) {
+        std::function<void()> hook;
+        {
+            std::lock_guard guard(ResetHookLock());
+            if (i >= ResetHooks().size()) return;
+            hook = ResetHooks()[i];
+        }
         hook();
     }
 }

@@ -28,7 +28,7 @@ bool FrameRunning();
 void SetFrameRunning(bool running);
 
 // Reset hooks clear a module's process-wide state; the engine's reset (used between tests) runs them
-// after every object is gone.
+// after every object is gone. A hook may be added from any thread.
 void AddResetHook(std::function<void()> hook);
 void RunResetHooks();
 

@@ -78,6 +78,7 @@ protected:
 private:
     friend class ObjectRegistry;
     friend class GameObject;
+    friend class Instantiator;
     int mInstanceId;
     std::string mName;
     int mHideFlags = HideFlags_None;

@@ -76,6 +76,8 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Live() == b.Live(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Live() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+    // An exact match for a plain pointer, so it does not tie with the built-in pointer comparison.
+    friend bool operator==(const Ref& a, T* b) { return a.Get() == b; }
 
 private:
     template <class U>

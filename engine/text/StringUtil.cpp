@@ -2,11 +2,7 @@
 
 #include <stdexcept>
 
-// The regex engine of this standard library trips a false maybe-uninitialized warning under sanitizers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#pragma GCC diagnostic pop
 
 #include "engine/base/Log.h"
 #include "engine/text/Encoding.h"

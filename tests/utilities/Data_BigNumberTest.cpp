@@ -225,6 +225,12 @@ TEST(Data_BigNumber, PowersSaturateAndTextsStayBounded) {
     raw.readableValue = 9223372036854775808.0f;  // 2^63: one past the long range
     raw.valueLength = 19;
     EXPECT_EQ(raw.ToLong(), 0);
+    // A length that does not match the readable value is put right before Pow scales by it (it would
+    // otherwise overflow the mantissa to infinity and never finish).
+    raw.readableValue = -4.2949673e9f;
+    raw.valueLength = 1;
+    raw.Pow(-4.2949673e9f);
+    EXPECT_EQ(raw.readableValue, 0.0f);
 }
 
 TEST(Data_BigNumber, EveryFiniteDoubleConverts) {

@@ -143,6 +143,15 @@ TEST_F(UtilBigNumberBetaTest, OutsideTextsAndNonFiniteOperands) {
     EXPECT_TRUE(odd.readableValue.IsZero());
     EXPECT_TRUE(log.Contains("Could not convert value 1234567890123456789x"));
 
+    // From a float number whose fields were set by hand: its texts scale within the decimal range.
+    BigNumberAlpha raw(5);
+    raw.valueLength = 50;
+    raw.pow = 3;
+    EXPECT_NO_THROW(BigNumberBeta(raw).GetNotationString());
+    raw.pow = 9990;
+    raw.valueLength = 29;
+    EXPECT_LE(BigNumberBeta(raw).Length(), BigNumberBeta::MAX_POW + BigNumberBeta::MAX_READ_LENGTH);
+
     const BigNumberBeta big(Decimal(1), 2147483647);
     EXPECT_EQ(big.pow, BigNumberBeta::MAX_POW);
     EXPECT_LE(big.GetString().size(), static_cast<size_t>(BigNumberBeta::MAX_POW + 20));

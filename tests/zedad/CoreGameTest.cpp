@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -73,17 +74,59 @@ TEST_F(PumpTest, QueuedActionsRunInOrderIncludingOnesQueuedDuringTheWalk) {
     EXPECT_TRUE(ManagerGame::ListAction().empty());
 }
 
-TEST_F(PumpTest, ActionsFromWorkerThreadsRunOnTheMainThread) {
+TEST_F(PumpTest, ActionsFromWorkerThreadsRunOnTheMainThreadEachExactlyOnce) {
     MakeCore();
-    std::atomic<int> ran{0};
+    constexpr int kThreads = 4;
+    constexpr int kMaxEach = 100000;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> runs(kThreads * kMaxEach, 0);  // touched by the main thread only
+    int offMainThread = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> queued{0};
+    std::vector<int> queuedBy(kThreads, 0);
     std::vector<std::thread> workers;
-    for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&] {
-            for (int i = 0; i < 50; ++i) CoreGame::RunOnMainThread([&] { ++ran; });
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&, t] {
+            int i = 0;
+            for (; i < kMaxEach && !stop.load(); ++i) {
+                CoreGame::RunOnMainThread([&, slot = t * kMaxEach + i] {
+                    ++runs[static_cast<size_t>(slot)];
+                    if (std::this_thread::get_id() != mainThread) ++offMainThread;
+                });
+                ++queued;
+                // A steady trickle, so that many of the pump's walks end while queueing goes on.
+                const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+                while (std::chrono::steady_clock::now() < next) {
+                }
+            }
+            queuedBy[static_cast<size_t>(t)] = i;
         });
+    // The main thread pumps while the workers are queueing.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) Steps(1);
+    stop = true;
     for (auto& w : workers) w.join();
     Steps(1);
-    EXPECT_EQ(ran.load(), 200);
+
+    int lost = 0;
+    int repeated = 0;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kMaxEach; ++i) {
+            const int r = runs[static_cast<size_t>(t * kMaxEach + i)];
+            if (i < queuedBy[static_cast<size_t>(t)] && r == 0) ++lost;
+            if (r > 1) ++repeated;
+        }
+    EXPECT_GT(queued.load(), 1000);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(offMainThread, 0);
+}
+
+TEST_F(PumpTest, EveryEngineResetRestoresTheTimeScale) {
+    // Nothing has touched the framework's lists in this process yet.
+    ManagerGame::TIME_SCALE = 0.25f;
+    engine::Engine::Reset();
+    EXPECT_EQ(ManagerGame::TIME_SCALE, 1.0f);
 }
 
 TEST_F(PumpTest, ThrowingActionIsNotRunAgainNorAreTheOnesBeforeIt) {

@@ -6,6 +6,7 @@
 #include "ZedadTestUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "zedad/Kit/AutoMoving.h"
 #include "zedad/Kit/MapPath.h"
 
@@ -28,6 +29,7 @@ protected:
         for (auto& n : *path) ids.push_back(n->ID);
         return ids;
     }
+    static MapPath* Named(int id) { return engine::GameObject::Find("N" + std::to_string(id))->GetComponent<MapPath>(); }
     void WaitForSearches() {
         for (int i = 0; i < 500 && AutoMovingMapPath::PendingSearches() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,4 +130,58 @@ TEST_F(WaypointTest, ConcurrentSearchesShareOneCacheEntryPerPair) {
     std::set<std::pair<int, int>> pairs;
     for (auto& f : MapPath::listCache()) EXPECT_TRUE(pairs.insert({f.from, f.to}).second);
     EXPECT_EQ(pairs.size(), 4u);
+}
+
+TEST_F(WaypointTest, AReloadedSceneIsSearchedAgainNotAnsweredWithTheGoneNodes) {
+    engine::SceneManager::Register("Maze", [this](engine::Scene&) {
+        MapPath *a = Node(1), *b = Node(2, {0, 0, 5}), *c = Node(3);
+        Link(a, b);
+        Link(b, c);
+        engine::GameObject::Create("Walker")->AddComponent<AutoMovingMapPath>();
+    });
+    auto walk = [this] {
+        auto* mover = engine::FindObjectOfType<AutoMovingMapPath>();
+        mover->UpdatePath(Named(1), Named(3));
+        WaitForSearches();
+        return mover;
+    };
+    engine::SceneManager::LoadSceneNow("Maze");
+    ASSERT_EQ(walk()->listMapPath.size(), 3u);
+    MapPath::Graph before = MapPath::Snapshot(Named(1));
+
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene("Maze");
+    Steps(1);
+    EXPECT_TRUE(MapPath::listCache().empty());
+    AutoMovingMapPath* mover = walk();
+    ASSERT_EQ(mover->listMapPath.size(), 3u);
+    EXPECT_EQ(mover->listMapPath.front().Get(), Named(1));
+    EXPECT_TRUE(mover->Moving);
+    EXPECT_EQ(mover->To, Vector3(0, 0, 0));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+
+    // A search of the old scene that ends after the load is not remembered.
+    MapPath::ClearCache();
+    EXPECT_EQ(MapPath::Search(before, 3)->size(), 3u);
+    EXPECT_TRUE(MapPath::listCache().empty());
+}
+
+TEST_F(WaypointTest, TheCacheKeepsOnlyTheMostRecentPaths) {
+    constexpr int n = 40;  // 1560 ordered pairs, more than the cache holds
+    std::vector<MapPath*> ring;
+    for (int i = 0; i < n; ++i) ring.push_back(Node(i));
+    for (int i = 0; i < n; ++i) Link(ring[static_cast<size_t>(i)], ring[static_cast<size_t>((i + 1) % n)]);
+    MapPathList oldest;
+    MapPathList newest;
+    for (MapPath* from : ring)
+        for (MapPath* to : ring) {
+            if (from == to) continue;
+            newest = MapPath::FindPathNew(from, to);
+            if (!oldest) oldest = newest;
+        }
+    EXPECT_EQ(MapPath::listCache().size(), MapPath::kMaxCachedPaths);
+    EXPECT_EQ(MapPath::FindPathNew(ring[n - 1], ring[n - 2]), newest);
+    MapPathList again = MapPath::FindPathNew(ring[0], ring[1]);  // dropped, so searched anew
+    EXPECT_NE(again, oldest);
+    EXPECT_EQ(Ids(again), Ids(oldest));
 }

@@ -497,15 +497,15 @@ int BigNumberAlphaT<L>::ToInt() const {
 
 template <bool L>
 float BigNumberAlphaT<L>::ToFloat() const requires L {
-    if (!InRange()) return Normalised().ToFloat();
-    if (pow > 0) {
-        const std::string text = GetString(true);
+    const BigNumberAlphaT n = InRange() ? *this : Normalised();
+    if (n.pow > 0) {
+        const std::string text = n.GetString(true);
         float v = 0;
         if (engine::TryParseFloat(text, v)) return v;
         engine::Debug::LogError("Value is invalid, can not be Integer! " + detail::Shorten(text));
         return std::numeric_limits<float>::max();
     }
-    return readableValue;
+    return n.readableValue;
 }
 
 template <bool L>
@@ -528,8 +528,8 @@ int64_t BigNumberAlphaT<L>::ToLong() const {
 
 template <bool L>
 bool BigNumberAlphaT<L>::InRange() const {
-    // A float has at most 39 integer digits and 45 leading zeros after the point.
-    return std::isfinite(readableValue) && pow >= 0 && pow <= MAX_POW && valueLength >= -64 && valueLength <= 64;
+    // The length must also be the readable value's own: Pow and the texts scale by it.
+    return std::isfinite(readableValue) && pow >= 0 && pow <= MAX_POW && valueLength == GetLength(readableValue);
 }
 
 template <bool L>

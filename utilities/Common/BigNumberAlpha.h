@@ -117,8 +117,8 @@ public:
     std::string GetKKKUnit() const;
 
 private:
-    // Whether the fields lie within the range (they may have been set by hand); the texts and
-    // conversions of a number outside it are those of its normalised copy.
+    // Whether the fields lie within the range and agree with each other (they may have been set by
+    // hand); the arithmetic, texts and conversions of a number outside it use its normalised copy.
     bool InRange() const;
     BigNumberAlphaT Normalised() const;
 };

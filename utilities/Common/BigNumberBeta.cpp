@@ -166,7 +166,9 @@ BigNumberBeta& BigNumberBeta::ConvertMaximum() {
 }
 
 bool BigNumberBeta::InRange() const {
-    return pow >= 0 && pow <= MAX_POW && valueLength >= -64 && valueLength <= 64;
+    // The length must be the readable value's own: the texts scale by 10^(valueLength - 3) and
+    // 10^(valueLength - 1), which must stay decimals.
+    return pow >= 0 && pow <= MAX_POW && valueLength == GetLength(readableValue.ToDouble());
 }
 
 BigNumberBeta BigNumberBeta::Normalised() const {

@@ -127,7 +127,7 @@ private:
     int64_t mLocalTimeOffset = 0;  // device boot clock minus the engine's monotonic clock, at the sync
     int64_t mServerTimeOffset = 0;
     bool mTimeServerFetched = false;
-    bool mFetchingTimeServer = false;
+    [[maybe_unused]] bool mFetchingTimeServer = false;  // no request is ever started
     float mSecondsElapsed = 0.0f;
     std::vector<std::shared_ptr<TimerTask>> mTimerTasks;
 };

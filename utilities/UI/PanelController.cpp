@@ -179,10 +179,12 @@ engine::Routine PanelController::HideRoutine(std::shared_ptr<PanelController> se
     }
     if (PanelController* child = lastChild.Get(); child != nullptr && child->gameObject()->activeSelf()) {
         // A child shown again in the middle of its hide stops that hide; do not wait for it forever.
-        co_await engine::WaitUntil([lastChild]() {
+        // The condition is named: GCC 12 destroys a lambda written inside a co_await expression twice.
+        auto childSettled = [lastChild]() {
             const PanelController* c = lastChild.Get();
             return c == nullptr || !c->gameObject()->activeSelf() || !c->waitHide.IsRunning();
-        });
+        };
+        co_await engine::WaitUntil(childSettled);
     }
     if (self->IsDestroyed()) {
         finishGone();

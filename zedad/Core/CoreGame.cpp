@@ -17,15 +17,13 @@ std::ptrdiff_t*& TimerWalk();
 }
 
 namespace {
-// Guards the queued actions: RunOnMainThread may be called from worker threads.
-std::recursive_mutex& ActionLock() {
-    static auto* lock = new std::recursive_mutex();
-    return *lock;
-}
+using detail::ActionLock;
 
 // Runs the entries of a list from the first, reading its length again before each step, then empties
-// it. When one throws, the entries that already ran (the failing one included) are dropped before the
-// error goes on, so the next pass does not run them a second time.
+// it. The last length check and the emptying are one locked step, so an entry queued from another
+// thread is either run in this walk or left for the next. When one throws, the entries that already
+// ran (the failing one included) are dropped before the error goes on, so the next pass does not run
+// them a second time.
 template <class List, class Lock, class Call>
 void Drain(List& list, Lock& lock, Call&& call) {
     size_t i = 0;
@@ -34,7 +32,10 @@ void Drain(List& list, Lock& lock, Call&& call) {
             typename List::value_type entry;
             {
                 std::lock_guard guard(lock);
-                if (i >= list.size()) break;
+                if (i >= list.size()) {
+                    list.clear();
+                    return;
+                }
                 entry = list[i];
             }
             call(entry);
@@ -45,8 +46,6 @@ void Drain(List& list, Lock& lock, Call&& call) {
         list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, list.size())));
         throw;
     }
-    std::lock_guard guard(lock);
-    list.clear();
 }
 
 struct NoLock {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 
 #include "engine/base/FrameHooks.h"
 #include "zedad/Core/CoreGame.h"
@@ -23,12 +24,26 @@ void EnsureFrameworkResetHook() {
     (void)registered;
 }
 
+namespace {
+// Registered when the program starts, so that every reset restores the time scale, whether or not a
+// list has been used yet.
+[[maybe_unused]] const bool kResetHookAdded = (EnsureFrameworkResetHook(), true);
+}  // namespace
+
 // Position of the pump's walk over the timer sets (removals during the walk shift it).
 std::ptrdiff_t*& TimerWalk() {
     static std::ptrdiff_t* walk = nullptr;
     return walk;
 }
+
+std::recursive_mutex& ActionLock() {
+    static auto* lock = new std::recursive_mutex();
+    return *lock;
+}
 }  // namespace detail
+
+float ManagerGame::TIME_SCALE = 1.0f;
+bool ManagerGame::IsInitialized = false;
 
 // The lists are never freed: timer sets owned by static objects may still remove themselves at exit.
 std::vector<std::function<void()>>& ManagerGame::ListAction() {
@@ -93,7 +108,10 @@ void ManagerGame::RemoveSpine(ManagerSpine* anim) {
 void ManagerGame::Clear() {
     TIME_SCALE = 1.0f;
     ManagerEvent::ClearEvent();
-    ListAction().clear();
+    {
+        std::lock_guard guard(detail::ActionLock());
+        ListAction().clear();
+    }
     ListEvent().clear();
     ListTimer().clear();
     ListSpine().clear();

@@ -3,6 +3,7 @@
 // and animation components, and the framework's time scale. All of it lives for the whole process.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -16,13 +17,15 @@ class ManagerSpine;
 namespace detail {
 // Makes the engine's reset (used between tests) clear the framework's process-wide state.
 void EnsureFrameworkResetHook();
+// Guards ListAction, which RunOnMainThread may fill from any thread.
+std::recursive_mutex& ActionLock();
 }  // namespace detail
 
 class ManagerGame {
 public:
     // The framework's time scale (Ez.TimeMod and animation components use it).
-    static inline float TIME_SCALE = 1.0f;
-    static inline bool IsInitialized = false;
+    static float TIME_SCALE;
+    static bool IsInitialized;
 
     // Each list is made on first use and only ever emptied, never replaced.
     static std::vector<std::function<void()>>& ListAction();

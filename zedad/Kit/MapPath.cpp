@@ -5,8 +5,27 @@
 #include <unordered_set>
 
 #include "engine/base/FrameHooks.h"
+#include "engine/core/Scene.h"
 
 namespace Zedad {
+
+namespace {
+// Paths found in earlier scenes name nodes that are gone, so every scene load and every engine reset
+// empties the cache. Registered when the program starts, on the main thread.
+void ClearOnLoad() {
+    engine::SceneManager::sceneLoaded().Add(
+        engine::Delegate<void(engine::Scene*, engine::LoadSceneMode)>(
+            [](engine::Scene*, engine::LoadSceneMode) { MapPath::ClearCache(); }));
+}
+[[maybe_unused]] const bool kCacheHooksAdded = [] {
+    ClearOnLoad();
+    engine::AddResetHook([] {
+        MapPath::ClearCache();
+        ClearOnLoad();  // the reset dropped every load listener
+    });
+    return true;
+}();
+}  // namespace
 
 std::mutex& MapPath::CacheLock() {
     static auto* lock = new std::mutex();
@@ -14,14 +33,19 @@ std::mutex& MapPath::CacheLock() {
 }
 
 std::vector<FindData>& MapPath::Cache() {
-    static auto* cache = [] {
-        engine::AddResetHook([] {
-            std::lock_guard guard(CacheLock());
-            Cache().clear();
-        });
-        return new std::vector<FindData>();
-    }();
+    static auto* cache = new std::vector<FindData>();
     return *cache;
+}
+
+int& MapPath::CacheGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
+void MapPath::ClearCache() {
+    std::lock_guard guard(CacheLock());
+    Cache().clear();
+    ++CacheGeneration();
 }
 
 std::vector<FindData> MapPath::listCache() {
@@ -58,6 +82,8 @@ MapPath::Graph MapPath::Snapshot(MapPath* From) {
         g.ids.push_back(n->ID);
         g.nodes.emplace_back(n);
     }
+    std::lock_guard guard(CacheLock());
+    g.generation = CacheGeneration();
     return g;
 }
 
@@ -86,10 +112,14 @@ MapPathList MapPath::Search(const Graph& graph, int toId) {
                 for (int i : longer) found->push_back(graph.nodes[static_cast<size_t>(i)]);
                 MapPathList result = found;
                 std::lock_guard guard(CacheLock());
+                // A search of a scene that has been unloaded meanwhile is not remembered.
+                if (graph.generation != CacheGeneration()) return result;
                 // Another search may have found the same pair meanwhile: keep the first one cached.
                 for (const FindData& f : Cache())
                     if (f.from == fromId && f.to == toId) return f.foundPath;
-                Cache().push_back({fromId, toId, result});
+                auto& cache = Cache();
+                if (cache.size() >= kMaxCachedPaths) cache.erase(cache.begin());
+                cache.push_back({fromId, toId, result});
                 return result;
             }
             queue.push_back(std::move(longer));

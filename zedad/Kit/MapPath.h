@@ -38,6 +38,7 @@ public:
         std::vector<int> ids;
         std::vector<std::vector<int>> links;
         std::vector<engine::Ref<MapPath>> nodes;
+        int generation = 0;  // of the cache when the snapshot was taken
     };
     static Graph Snapshot(MapPath* From);
     // The breadth-first search over a snapshot whose node 0 is the start; safe on any thread (the cache
@@ -46,6 +47,9 @@ public:
 
     // A copy of the cache, read under its lock.
     static std::vector<FindData> listCache();
+    // The cache keeps the paths found most recently, up to this many; a scene load empties it.
+    static constexpr size_t kMaxCachedPaths = 1024;
+    static void ClearCache();
 
     // Editor drawing: each link, green when the neighbour links back, blue when one-way.
     struct Line {
@@ -57,6 +61,7 @@ public:
 private:
     static std::mutex& CacheLock();
     static std::vector<FindData>& Cache();
+    static int& CacheGeneration();
     static MapPathList FromCache(int fromId, int toId);
 };
 

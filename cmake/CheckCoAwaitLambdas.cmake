@@ -1,0 +1,45 @@
+# Fails when a lambda that captures by copy is written inside a co_await expression. GCC 12 destroys
+# such a lambda twice, so its captures (handles, shared pointers, strings) are released twice: name the
+# lambda in a statement of its own and await with the name. Captures of `this` or by reference are
+# trivially destroyed and allowed.
+# Run with: cmake -DROOT=<source dir> -P cmake/CheckCoAwaitLambdas.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+set(dirs engine utilities zedad game content app tests bench)
+set(files "")
+foreach(d IN LISTS dirs)
+  file(GLOB_RECURSE found ${ROOT}/${d}/*.cpp ${ROOT}/${d}/*.h)
+  list(APPEND files ${found})
+endforeach()
+
+set(bad "")
+foreach(f IN LISTS files)
+  file(READ ${f} text)
+  string(FIND "${text}" "co_await" at)
+  if(at EQUAL -1)
+    continue()
+  endif()
+  # Comments may mention co_await and brackets; semicolons would split CMake lists.
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REPLACE ";" "@" text "${text}")
+  string(REGEX MATCHALL "co_await[^@]*\\[[^]@[]*\\][ \t\r\n]*(\\([^)@]*\\))?[ \t\r\n]*(mutable[ \t\r\n]*)?(->[^{@]*)?{" hits "${text}")
+  foreach(hit IN LISTS hits)
+    string(REGEX MATCH "\\[([^]@[]*)\\][ \t\r\n]*(\\([^)@]*\\))?[ \t\r\n]*(mutable[ \t\r\n]*)?(->[^{@]*)?{$" lambda "${hit}")
+    string(REPLACE "," ";" captures "${CMAKE_MATCH_1}")
+    foreach(c IN LISTS captures)
+      string(STRIP "${c}" c)
+      if(NOT c STREQUAL "" AND NOT c STREQUAL "this" AND NOT c MATCHES "^&")
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        string(REGEX REPLACE "[ \t\r\n]+" " " shown "${hit}")
+        list(APPEND bad "${rel}: ${shown}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "Lambdas that capture by copy inside co_await (name them first):\n  ${shown}")
+endif()

@@ -1,0 +1,43 @@
+# The fuzz targets: libFuzzer programs built with clang under the address and undefined-behaviour
+# sanitizers, with only the engine parts and library sources they reach. scripts/fuzz.sh builds and runs
+# them; each has a seed corpus in the folder of its name beside this file.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "DIGGER_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                    -fno-sanitize-recover=undefined)
+add_link_options(-fsanitize=address,undefined)
+
+# The engine parts the targets reach; the rest of the engine (objects, frames, rendering) is left out.
+file(GLOB fuzz_engine_sources ${CMAKE_SOURCE_DIR}/engine/base/*.cpp ${CMAKE_SOURCE_DIR}/engine/math/*.cpp
+     ${CMAKE_SOURCE_DIR}/engine/text/*.cpp ${CMAKE_SOURCE_DIR}/engine/storage/*.cpp)
+add_library(fuzz_engine STATIC ${fuzz_engine_sources}
+  ${CMAKE_SOURCE_DIR}/engine/input/KeyCode.cpp
+  ${CMAKE_SOURCE_DIR}/engine/input/ScriptedInput.cpp
+  ${CMAKE_SOURCE_DIR}/engine/input/RecordedInput.cpp)
+target_include_directories(fuzz_engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(fuzz_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+
+add_library(fuzz_utilities STATIC
+  ${CMAKE_SOURCE_DIR}/utilities/Common/BigNumberAlpha.cpp
+  ${CMAKE_SOURCE_DIR}/utilities/Common/BigNumberBeta.cpp
+  ${CMAKE_SOURCE_DIR}/utilities/Common/BinarySaver.cpp
+  ${CMAKE_SOURCE_DIR}/utilities/Common/Encryption.cpp
+  ${CMAKE_SOURCE_DIR}/utilities/Data/DataSaver.cpp)
+target_link_libraries(fuzz_utilities PUBLIC fuzz_engine)
+
+set(DIGGER_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(digger_fuzz name)
+  add_executable(fuzz_${name} ${DIGGER_FUZZ_DIR}/${name}.cpp)
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+digger_fuzz(bignumber fuzz_utilities)
+digger_fuzz(json fuzz_utilities)
+digger_fuzz(binarysaver fuzz_utilities)
+digger_fuzz(datetime fuzz_engine)
+digger_fuzz(inputscript fuzz_engine)
+digger_fuzz(import fuzz_utilities)
