@@ -39,7 +39,7 @@ void BM_FloatTweens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
     Engine::Reset();
 }
-BENCHMARK(BM_FloatTweens)->Arg(10000);
+BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000);
 
 // What one running value costs when written by hand.
 struct HandTween {
@@ -77,7 +77,7 @@ void BM_FloatTweensHandLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(cells.data());
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FloatTweensHandLoop)->Arg(10000);
+BENCHMARK(BM_FloatTweensHandLoop)->Arg(1000)->Arg(10000);
 
 void BM_TransformMoves(benchmark::State& state) {
     Debug::SetEchoToStderr(false);

@@ -66,6 +66,9 @@ public:
         return mImpl->fn(std::forward<A>(args)...);
     }
     R Invoke(A... args) const { return (*this)(std::forward<A>(args)...); }
+    // The callable itself, for a caller that calls a set delegate many times and keeps it alive meanwhile
+    // without holding a copy.
+    const std::function<R(A...)>& function() const { return mImpl->fn; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
         if (a.mImpl == b.mImpl) return true;

@@ -54,9 +54,7 @@ float OutQuadRaw(float t) { return -t * (t - 2.0f); }
 float InOutQuadRaw(float t) { return t < 0.5f ? 2.0f * t * t : -2.0f * t * t + 4.0f * t - 1.0f; }
 }  // namespace
 
-float EaseEvaluate(Ease ease, float t, const EaseParams& params) {
-    if (!(t > 0.0f)) return 0.0f;  // also NaN
-    if (t >= 1.0f) return 1.0f;
+float EaseEvaluateInside(Ease ease, float t, const EaseParams& params) {
     switch (ease) {
         case Ease::Linear:
         case Ease::Curve: return t;

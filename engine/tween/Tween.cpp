@@ -16,6 +16,13 @@ namespace {
 // 1.0); ends closer than this count as reached.
 double TimeTolerance(double duration) { return 1e-6 * std::max(1.0, duration); }
 
+// std::floor for a value that is not negative, by truncation where it is exact (below 2^63, a double
+// turned into an integer and back is unchanged or loses only its fraction).
+double FloorOfPositive(double v) {
+    if (v >= 0.0 && v < 9.0e18) return static_cast<double>(static_cast<int64_t>(v));
+    return std::floor(v);
+}
+
 double ValidSeconds(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
     Debug::LogError(std::string("Tween: invalid ") + what + " " + std::to_string(seconds) + ", 0 is used");
@@ -280,7 +287,6 @@ void Tween::EnsureStarted() {
 }
 
 void Tween::Advance(double dt) {
-    if (!(dt >= 0.0) || std::isinf(dt)) dt = 0.0;
     if (!mDelayDone) {
         mDelayElapsed += dt;
         if (mDelayElapsed + TimeTolerance(mDelay) < mDelay) return;
@@ -312,7 +318,7 @@ void Tween::GotoElapsed(double elapsed) {
             loopIndex = mLoops - 1;
         }
     } else {
-        const double n = std::floor((elapsed + TimeTolerance(d)) / d);
+        const double n = FloorOfPositive((elapsed + TimeTolerance(d)) / d);
         if (mLoops >= 0 && n >= static_cast<double>(mLoops)) {
             finished = true;
             completed = mLoops;
@@ -658,6 +664,8 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         ~Done() { m.updating = false; }
     } done{m};
 
+    auto usable = [](float dt) { return dt >= 0.0f && !std::isinf(dt) ? static_cast<double>(dt) : 0.0; };
+    const double scaled = usable(scaledDt), unscaled = usable(unscaledDt);
     // Tweens added while the pass runs sit beyond `count`: they first update in the next pass. The list
     // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs.
     const size_t count = m.active.size();
@@ -670,7 +678,7 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         }
         if (t->mPaused || t->mComplete) continue;
         try {
-            t->Advance(t->mUnscaled ? unscaledDt : scaledDt);
+            t->Advance(t->mUnscaled ? unscaled : scaled);
         } catch (const std::exception& e) {
             Debug::LogException(e, "Tween update");
             t->KillNow();

@@ -181,7 +181,7 @@ private:
     friend class Sequence;
     friend struct TweenManager;
 
-    // One frame of a top-level tween.
+    // One frame of a top-level tween; `dt` is finite and not negative.
     void Advance(double dt);
     // Moves to `elapsed` seconds after the delay (loops included): applies the value and runs callbacks.
     void GotoElapsed(double elapsed);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,6 +144,23 @@ TEST_F(BusTest, RemovalsAndClearDuringARaise) {
     ManagerEvent::RegEvent(cmd, Named("Y"));
     ManagerEvent::RaiseEvent(cmd);
     EXPECT_EQ(calls, (std::vector<std::string>{"X"}));
+}
+
+TEST_F(BusTest, ListenerDroppedDuringItsCallLivesUntilTheRaiseEnds) {
+    // The bus holds the only reference to the listener and what it captured.
+    auto state = std::make_shared<std::vector<int>>();
+    std::weak_ptr<std::vector<int>> watch = state;
+    const auto cmd = EventCMD::EVENT_PLAYER_HIT;
+    ManagerEvent::RegEvent(cmd, EventCallback([state](std::any) {
+        ManagerEvent::RemoveEvent(EventCMD::EVENT_PLAYER_HIT);
+        ManagerEvent::RaiseEvent(EventCMD::EVENT_FLICK_SCREEN);  // a nested raise ends first
+        state->push_back(1);
+    }));
+    ManagerEvent::RegEvent(EventCMD::EVENT_FLICK_SCREEN, EventCallback([](std::any) { ManagerEvent::ClearEvent(); }));
+    state.reset();
+    ManagerEvent::RaiseEvent(cmd, 1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(ManagerEvent::listEvent().empty());
 }
 
 TEST_F(BusTest, RemoveWithNullDropsEveryEntryOfTheCommand) {

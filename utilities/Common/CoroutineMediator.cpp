@@ -89,15 +89,19 @@ void CountdownEventsManager::Tick(float scaledDelta, float unscaledDelta, float 
     std::lock_guard lock(mLock);
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(mCountdownEvents.size()) - 1;
     WalkGuard walk(mWalks, &i);
+    const float unscaledStep = gap + unscaledDelta;
     for (; i >= 0; --i) {
         if (i >= static_cast<std::ptrdiff_t>(mCountdownEvents.size())) continue;
-        // A copy of the handle keeps the record alive while its callbacks run.
-        RecordPtr record = mCountdownEvents[static_cast<size_t>(i)];
-        if (!record) {
+        Record* counting = mCountdownEvents[static_cast<size_t>(i)].get();
+        if (counting == nullptr) {
             RemoveAt(i);
             continue;
         }
-        record->mElapsed += record->unscaledTime ? gap + unscaledDelta : scaledDelta;
+        counting->mElapsed += counting->unscaledTime ? unscaledStep : scaledDelta;
+        // Most records only count: nothing of theirs runs this tick.
+        if (!counting->breakCondition && !(counting->mElapsed >= counting->waitTime)) continue;
+        // A copy of the handle keeps the record alive while its callbacks run.
+        RecordPtr record = mCountdownEvents[static_cast<size_t>(i)];
 
         bool broken = false;
         if (record->breakCondition) {

@@ -26,9 +26,31 @@ void OnRemoved(std::ptrdiff_t index) {
         if (index <= *c) --*c;
 }
 
+// Callbacks taken off the list while a raise runs: one of them may be the callback being called, so they
+// are let go only when the outermost raise ends.
+std::vector<EventCallback>& Dropped() {
+    static std::vector<EventCallback> dropped;
+    return dropped;
+}
+
+void Drop(EventCallback& cb) {
+    if (Walks().empty()) {
+        cb = nullptr;
+        return;
+    }
+    Dropped().push_back(std::move(cb));
+}
+
 struct WalkGuard {
     explicit WalkGuard(std::ptrdiff_t* c) { Walks().push_back(c); }
-    ~WalkGuard() { Walks().pop_back(); }
+    ~WalkGuard() {
+        Walks().pop_back();
+        if (Walks().empty() && !Dropped().empty()) {
+            // Swapped out first: letting a callback go may run a destructor that uses the bus.
+            std::vector<EventCallback> gone;
+            gone.swap(Dropped());
+        }
+    }
     WalkGuard(const WalkGuard&) = delete;
     WalkGuard& operator=(const WalkGuard&) = delete;
 };
@@ -53,10 +75,10 @@ void ManagerEvent::RaiseEvent(EventCMD cmd, std::any obj) {
     std::ptrdiff_t i = 0;
     WalkGuard walk(&i);
     for (; i < static_cast<std::ptrdiff_t>(list.size()); ++i) {
-        if (list[static_cast<size_t>(i)].cmd != cmd) continue;
-        // A copy, so the callback stays valid while it changes the list.
-        EventCallback cb = list[static_cast<size_t>(i)].callBack;
-        cb(obj);
+        const EventObject& e = list[static_cast<size_t>(i)];
+        if (e.cmd != cmd) continue;
+        // Called in place: a callback that leaves the list meanwhile is kept until the raise ends.
+        e.callBack.function()(obj);
     }
 }
 
@@ -70,12 +92,14 @@ void ManagerEvent::RemoveEvent(EventCMD cmd, const EventCallback& cal) {
         const EventObject& e = list[static_cast<size_t>(i)];
         if (e.cmd != cmd) continue;
         if (cal && !(e.callBack == cal)) continue;
+        Drop(list[static_cast<size_t>(i)].callBack);
         list.erase(list.begin() + i);
         OnRemoved(i);
     }
 }
 
 void ManagerEvent::ClearEvent() {
+    for (EventObject& e : List()) Drop(e.callBack);
     List().clear();
     // Every raise in progress ends.
     for (std::ptrdiff_t* c : Walks()) *c = std::numeric_limits<std::ptrdiff_t>::max() - 1;
