@@ -331,6 +331,8 @@ void World::Add(Collider* c) {
     } else {
         slot = static_cast<int>(mSlots.size());
         mSlots.emplace_back();
+        // Room to free every slot, so a collider leaving in mid-play allocates nothing.
+        mFreeSlots.reserve(mSlots.capacity());
     }
     mSlots[static_cast<size_t>(slot)] = Slot{};
     mSlots[static_cast<size_t>(slot)].collider = c;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScreen.h"
@@ -63,24 +64,35 @@ void Canvas::InternalEnable() {
 
 void Canvas::InternalDisable(bool) { uidetail::RemoveItem(uidetail::Canvases(), this); }
 
-Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
+const Canvas::Chain& Canvas::chain() const {
+    const uint64_t version = StructureVersion();
+    if (mChain.version == version) return mChain;
+    // The first canvas of each object counts, when it is enabled.
+    Canvas* parent = nullptr;
+    Canvas* root = nullptr;
     GameObject* go = gameObjectOrNull();
-    if (go == nullptr) return root;
-    for (Transform* t = go->transform()->parent(); t != nullptr; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    for (Transform* t = go ? go->transform()->parent() : nullptr; t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) {
+            if (parent == nullptr) parent = c;
+            root = c;
+        }
     }
-    return root;
+    mChain.parent = parent;
+    mChain.root = root;
+    mChain.version = version;
+    return mChain;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = chain().root.Get();
+    return root != nullptr ? root : const_cast<Canvas*>(this);
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 int Canvas::effectiveSortingOrder() const {
     if (mOverrideSorting || isRootCanvas()) return mSortingOrder;
-    GameObject* go = gameObjectOrNull();
-    for (Transform* t = go ? go->transform()->parent() : nullptr; t != nullptr; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c->effectiveSortingOrder();
-    }
+    if (Canvas* parent = chain().parent.Get()) return parent->effectiveSortingOrder();
     return mSortingOrder;
 }
 
@@ -103,6 +115,8 @@ void Canvas::SetReferencePixelsPerUnit(float v) {
         Debug::LogError("Canvas: reference pixels per unit must be above 0.");
         return;
     }
+    // Image sizes depend on it.
+    if (v != mReferencePixelsPerUnit) uidetail::MarkAllLayouts();
     mReferencePixelsPerUnit = v;
 }
 
@@ -141,8 +155,10 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    auto list = uidetail::Canvases();
-    for (auto& ref : list) {
+    static ReusedList<Ref<Canvas>> scratch;
+    auto list = scratch.Borrow();
+    *list = uidetail::Canvases();
+    for (auto& ref : *list) {
         Canvas* c = ref.Get();
         if (c == nullptr || !c->isLive()) continue;
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isLive()) scaler->Handle();

@@ -65,6 +65,24 @@ protected:
     void InternalDisable(bool ownerDeactivated) override;
 
 private:
+    // The nearest enabled canvas above this one and the top-most, as found at a structure version;
+    // a copy starts empty.
+    struct Chain {
+        Ref<Canvas> parent;
+        Ref<Canvas> root;
+        uint64_t version = 0;
+        Chain() = default;
+        Chain(const Chain&) {}
+        Chain& operator=(const Chain&) {
+            parent = nullptr;
+            root = nullptr;
+            version = 0;
+            return *this;
+        }
+    };
+    const Chain& chain() const;
+
+    mutable Chain mChain;
     RenderMode mRenderMode = RenderMode::ScreenSpaceOverlay;
     int mSortingOrder = 0;
     int mSortingLayerID = 0;
