@@ -79,6 +79,7 @@ const Canvas::Chain& Canvas::chain() const {
     }
     mChain.parent = parent;
     mChain.root = root;
+    mChain.scaler = go != nullptr ? go->GetComponent<CanvasScaler>() : nullptr;
     mChain.version = version;
     return mChain;
 }
@@ -144,14 +145,28 @@ void Canvas::FitToScreen() {
     if (rt == nullptr) return;
     Vector2 screen = CanvasScreen::size();
     float s = mScaleFactor;
-    rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
-    rt->SetPivot(Vector2(0.5f, 0.5f));
-    rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
-    if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    // Every frame asks again; the rectangle's own values only need setting when they, the screen or
+    // the scale changed since the last fit.
+    const uint64_t version = StructureVersion();
+    const bool fitted = mFit.version == version && mFit.rectChanges == rt->changeCount() &&
+                        mFit.screen.x == screen.x && mFit.screen.y == screen.y && mFit.scale == s &&
+                        mFit.mode == mRenderMode;
+    if (!fitted) {
+        rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
+        rt->SetPivot(Vector2(0.5f, 0.5f));
+        rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
+        if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    }
     // Overlay canvases span the screen in world units; a camera canvas without a camera bridge does too.
+    // (Checked every time: a parent that is not a canvas may move it.)
     Vector3 center(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
     if ((rt->position() - center).SqrMagnitude() > 0.0f) rt->SetPosition(center);
     if (rt->rotation() != Quaternion::Identity()) rt->SetRotation(Quaternion::Identity());
+    mFit.version = version;
+    mFit.rectChanges = rt->changeCount();
+    mFit.screen = screen;
+    mFit.scale = s;
+    mFit.mode = mRenderMode;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -161,7 +176,7 @@ void Canvas::ForceUpdateCanvases() {
     for (auto& ref : *list) {
         Canvas* c = ref.Get();
         if (c == nullptr || !c->isLive()) continue;
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isLive()) scaler->Handle();
+        if (CanvasScaler* scaler = c->chain().scaler.Get(); scaler && scaler->isLive()) scaler->Handle();
         c->FitToScreen();
     }
 }

@@ -87,12 +87,14 @@ void RectTransform::RecordSynced() const {
 }
 
 void RectTransform::OnTransformChanged() {
+    ++mChanges;
     NoteLayoutChange();
     if (mWriting) return;
     Sync();
 }
 
 void RectTransform::OnParentChanged() {
+    ++mChanges;
     Sync();
     OnRectChanged();
 }
@@ -101,6 +103,7 @@ void RectTransform::InternalAwake() { ForceUpdateRectTransforms(); }
 void RectTransform::InternalEnable() { ForceUpdateRectTransforms(); }
 
 void RectTransform::OnRectChanged() {
+    ++mChanges;
     NoteLayoutChange();
     for (Transform* child : children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) {

@@ -63,6 +63,9 @@ public:
     // element on its object). Marks it for the layout pass when a live layout controller reads it: one
     // on this object, or a layout group on the parent.
     void NoteLayoutChange();
+    // Counts the changes of this rectangle's values (and of its parent's rectangle): a cache of
+    // something worked out from them is good while this stands.
+    uint32_t changeCount() const { return mChanges; }
     // Engine internal: the layout pass's mark, set while the rectangle waits in its list.
     bool layoutMarked() const { return mLayoutMarked; }
     void SetLayoutMarked(bool v) { mLayoutMarked = v; }
@@ -109,6 +112,7 @@ private:
     mutable bool mWriting = false;
     mutable LayoutParts mLayoutParts;
     bool mLayoutMarked = false;
+    uint32_t mChanges = 0;
 };
 
 }  // namespace engine
