@@ -436,6 +436,9 @@ void World::Reset() {
     mDirty.clear();
     mMoving.clear();
     mLoose.clear();
+    mSweep.clear();
+    mSweepAxis = 0;
+    mMovingChanged = true;
     mGrid.Reset(2.0f);
     mKeptCount = 0;
     mGridBuiltFor = 0;
