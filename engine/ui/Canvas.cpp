@@ -66,7 +66,8 @@ void Canvas::InternalDisable(bool) { uidetail::RemoveItem(uidetail::Canvases(), 
 
 const Canvas::Chain& Canvas::chain() const {
     const uint64_t version = StructureVersion();
-    if (mChain.version == version) return mChain;
+    Chain& cached = mChain.value;
+    if (cached.version == version) return cached;
     // The first canvas of each object counts, when it is enabled.
     Canvas* parent = nullptr;
     Canvas* root = nullptr;
@@ -77,11 +78,11 @@ const Canvas::Chain& Canvas::chain() const {
             root = c;
         }
     }
-    mChain.parent = parent;
-    mChain.root = root;
-    mChain.scaler = go != nullptr ? go->GetComponent<CanvasScaler>() : nullptr;
-    mChain.version = version;
-    return mChain;
+    cached.parent = parent;
+    cached.root = root;
+    cached.scaler = go != nullptr ? go->GetComponent<CanvasScaler>() : nullptr;
+    cached.version = version;
+    return cached;
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -148,9 +149,10 @@ void Canvas::FitToScreen() {
     // Every frame asks again; the rectangle's own values only need setting when they, the screen or
     // the scale changed since the last fit.
     const uint64_t version = StructureVersion();
-    const bool fitted = mFit.version == version && mFit.rectChanges == rt->changeCount() &&
-                        mFit.screen.x == screen.x && mFit.screen.y == screen.y && mFit.scale == s &&
-                        mFit.mode == mRenderMode;
+    Fit& fit = mFit.value;
+    const bool fitted = fit.version == version && fit.rectChanges == rt->changeCount() &&
+                        fit.screen.x == screen.x && fit.screen.y == screen.y && fit.scale == s &&
+                        fit.mode == mRenderMode;
     if (!fitted) {
         rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
         rt->SetPivot(Vector2(0.5f, 0.5f));
@@ -162,11 +164,11 @@ void Canvas::FitToScreen() {
     Vector3 center(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
     if ((rt->position() - center).SqrMagnitude() > 0.0f) rt->SetPosition(center);
     if (rt->rotation() != Quaternion::Identity()) rt->SetRotation(Quaternion::Identity());
-    mFit.version = version;
-    mFit.rectChanges = rt->changeCount();
-    mFit.screen = screen;
-    mFit.scale = s;
-    mFit.mode = mRenderMode;
+    fit.version = version;
+    fit.rectChanges = rt->changeCount();
+    fit.screen = screen;
+    fit.scale = s;
+    fit.mode = mRenderMode;
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/base/NotCopied.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -87,17 +88,11 @@ private:
     void OnRectChanged();
 
     // Whether live layout controllers (and groups among them) sit on this object, as found at a
-    // structure version; a copy starts empty.
+    // structure version.
     struct LayoutParts {
         uint64_t version = 0;
         bool controller = false;
         bool group = false;
-        LayoutParts() = default;
-        LayoutParts(const LayoutParts&) {}
-        LayoutParts& operator=(const LayoutParts&) {
-            version = 0;
-            return *this;
-        }
     };
     const LayoutParts& layoutParts() const;
 
@@ -110,7 +105,7 @@ private:
     mutable Vector2 mSyncedRef;
     mutable bool mFresh = true;
     mutable bool mWriting = false;
-    mutable LayoutParts mLayoutParts;
+    mutable NotCopied<LayoutParts> mLayoutParts;
     bool mLayoutMarked = false;
     uint32_t mChanges = 0;
 };
