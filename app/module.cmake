@@ -5,6 +5,13 @@ target_link_libraries(digger PRIVATE digger_app)
 set_target_properties(digger PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 
 digger_tests(test_app DIR ${CMAKE_SOURCE_DIR}/tests/app DEPS digger_app)
+# Its own program: it replaces operator new to count allocations.
+digger_tests(test_steady DIR ${CMAKE_SOURCE_DIR}/tests/steady DEPS digger_app)
+if(TARGET test_steady)
+  target_sources(test_steady PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+  # Names in the stacks DIGGER_ALLOCATION_STACKS prints.
+  target_link_options(test_steady PRIVATE -rdynamic)
+endif()
 
 # Under the sanitizers, a long headless game: twelve rounds from level 1.
 if(DIGGER_TESTS AND DIGGER_SANITIZE)

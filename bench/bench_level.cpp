@@ -167,13 +167,22 @@ void BM_SteadyFrame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(true);
 }
 
-// Heap allocations per frame over whole levels: in steady frames, in frames where a coin arrives (and
-// is saved), and in all frames.
+// Heap allocations per frame over a whole level: in steady frames; in frames where a coin arrives (and
+// is saved); in the other frames of mid-play, where something begins (a break, a hit, a coin's flight);
+// and over every frame, loads included.
 void BM_FrameAllocations(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
-    uint64_t steadyAllocs = 0, coinAllocs = 0, allAllocs = 0;
-    int64_t steadyFrames = 0, coinFrames = 0, allFrames = 0;
+    struct Tally {
+        uint64_t allocs = 0;
+        int64_t frames = 0;
+        void Add(uint64_t n) {
+            allocs += n;
+            ++frames;
+        }
+        double PerFrame() const { return frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0; }
+    };
+    Tally steadyFrames, coinFrames, eventFrames, allFrames;
     for (auto _ : state) {
         LevelRun level_run(level, kMemory);
         if (!level_run.started()) {
@@ -188,23 +197,24 @@ void BM_FrameAllocations(benchmark::State& state) {
             alloccount::Start();
             more = level_run.run().Step();
             const uint64_t n = alloccount::Stop();
-            allAllocs += n;
-            ++allFrames;
-            if (watch.After(level_run.run())) {
-                steadyAllocs += n;
-                ++steadyFrames;
-            } else if (level_run.run().levelInPlay() && GameController::CoinNumber() != coins) {
-                coinAllocs += n;
-                ++coinFrames;
-            }
+            allFrames.Add(n);
+            if (watch.After(level_run.run()))
+                steadyFrames.Add(n);
+            else if (watch.midPlay() && GameController::CoinNumber() != coins)
+                coinFrames.Add(n);
+            else if (watch.midPlay())
+                eventFrames.Add(n);
         }
     }
-    auto per = [](uint64_t n, int64_t d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
-    state.counters["allocs_per_steady_frame"] = per(steadyAllocs, steadyFrames);
-    state.counters["allocs_per_coin_frame"] = per(coinAllocs, coinFrames);
-    state.counters["allocs_per_frame"] = per(allAllocs, allFrames);
-    state.counters["steady_frames_per_run"] =
-        benchmark::Counter(static_cast<double>(steadyFrames), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_steady_frame"] = steadyFrames.PerFrame();
+    state.counters["allocs_per_coin_frame"] = coinFrames.PerFrame();
+    state.counters["allocs_per_event_frame"] = eventFrames.PerFrame();
+    state.counters["allocs_per_frame"] = allFrames.PerFrame();
+    state.counters["steady_frames"] =
+        benchmark::Counter(static_cast<double>(steadyFrames.frames), benchmark::Counter::kAvgIterations);
+    state.counters["mid_play_frames"] = benchmark::Counter(
+        static_cast<double>(steadyFrames.frames + coinFrames.frames + eventFrames.frames),
+        benchmark::Counter::kAvgIterations);
     state.SetLabel(alloccount::CountsMalloc() ? "operator new and malloc" : "operator new only");
     engine::Debug::SetEchoToStderr(true);
 }

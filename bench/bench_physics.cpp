@@ -111,10 +111,15 @@ void BM_PhysicsStep(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
     const int moving = 10;
     Scene scene = BuildTunnel(total - moving, moving);
+    const float length = static_cast<float>(total - moving) * 1.5f;
     Physics::Simulate(0.02f);
     alloccount::Start();
     for (auto _ : state) {
-        for (auto& t : scene.movers) t->Translate(Vector3(0.0f, 0.0f, 0.1f), Space::World);
+        // The movers run along the tunnel and start again at its end.
+        for (auto& t : scene.movers) {
+            const Vector3 p = t->position();
+            t->SetPosition(Vector3(p.x, p.y, p.z + 0.1f > length ? 0.0f : p.z + 0.1f));
+        }
         Physics::Simulate(0.02f);
     }
     state.counters["allocs_per_iter"] =
@@ -182,11 +187,13 @@ int CountOverlaps(const FlatBoxes& f) {
 void BM_PhysicsStepHandLoop(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
     FlatBoxes f = FlatTunnel(total - 10, 10);
+    const float length = static_cast<float>(total - 10) * 1.5f;
     int pairs = 0;
     for (auto _ : state) {
         for (int m : f.movers) {
-            f.mins[m].z += 0.1f;
-            f.maxs[m].z += 0.1f;
+            const float dz = f.mins[m].z + 1.1f > length ? -f.mins[m].z - 1.0f : 0.1f;
+            f.mins[m].z += dz;
+            f.maxs[m].z += dz;
         }
         pairs += CountOverlaps(f);
     }

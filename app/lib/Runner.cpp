@@ -202,13 +202,13 @@ bool GameRun::Start(const Options& options, std::string& error) {
     if (options.level) DataSaveinGame::SetLevelCurrent(*options.level);
     if (script) engine::Input::SetSource(script);
     // The pointer (and the first touch, which drives it) also presses UI buttons, such as the popups'.
-    engine::EventSystem::SetPointerSource([] {
+    engine::EventSystem::SetPointerSource([](std::vector<engine::PointerSample>& samples) {
         engine::PointerSample p;
         p.pointerId = -1;
         const engine::Vector3 at = engine::Input::mousePosition();
         p.position = {at.x, at.y};
         p.pressed = engine::Input::GetMouseButton(0);
-        return std::vector<engine::PointerSample>{p};
+        samples.push_back(p);
     });
 
     st.pilot = Autopilot(options.EffectiveAutopilot());

@@ -96,25 +96,30 @@ void Trace::ListenToBus() {
     }
 }
 
+// Records are built only while a file takes them: a run without a trace pays nothing for it.
 void Trace::Scene(const std::string& name) {
+    if (!mState->writing) return;
     nlohmann::json j = Stamp("scene");
     j["scene"] = name;
     mState->Write(std::move(j));
 }
 
 void Trace::Popup(const std::string& name) {
+    if (!mState->writing) return;
     nlohmann::json j = Stamp("popup");
     j["popup"] = name;
     mState->Write(std::move(j));
 }
 
 void Trace::Round(const nlohmann::json& report) {
+    if (!mState->writing) return;
     nlohmann::json j = Stamp("round");
     j["report"] = report;
     mState->Write(std::move(j));
 }
 
 void Trace::PollHud() {
+    if (!mState->writing) return;
     UIGameplay* hud = UIGameplay::Instance.Get();
     if (hud == nullptr || hud->IsDestroyed()) return;
     const std::pair<const char*, engine::Text*> fields[] = {

@@ -4,7 +4,15 @@
 
 namespace engine {
 
+namespace {
+uint64_t gStructureVersion = 1;
+}
+
+uint64_t StructureVersion() { return gStructureVersion; }
+
 namespace detail {
+void BumpStructureVersion() { ++gStructureVersion; }
+
 void SetCloner(Component* c, std::shared_ptr<Component> (*cloner)(const Component&)) { c->mCloner = cloner; }
 }  // namespace detail
 
@@ -41,6 +49,7 @@ std::shared_ptr<Component> Component::CloneComponent() const {
 void Behaviour::SetEnabled(bool value) {
     if (mEnabled == value) return;
     mEnabled = value;
+    detail::BumpStructureVersion();
     if (GameObject* go = gameObjectOrNull()) go->UpdateComponentLive(this);
 }
 

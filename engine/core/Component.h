@@ -1,5 +1,6 @@
 #pragma once
 // Components are parts of a scene object. Behaviours can be switched on and off.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,14 @@ private:
     bool mAwoken = false;
     bool mLive = false;
 };
+
+// Counts changes of the scene's structure: parents, sibling order, active and enabled flags, and
+// components added or removed. A cache of something found by walking the hierarchy is good while this
+// has not moved.
+uint64_t StructureVersion();
+namespace detail {
+void BumpStructureVersion();
+}
 
 // A component that can be switched on and off.
 class Behaviour : public Component {

@@ -68,6 +68,7 @@ Scene* GameObject::scene() const { return mTemplate ? nullptr : SceneManager::Ge
 void GameObject::SetActive(bool value) {
     if (mActiveSelf == value) return;
     mActiveSelf = value;
+    detail::BumpStructureVersion();
     RefreshLiveState();
 }
 
@@ -84,6 +85,7 @@ bool GameObject::ComputeActive() const {
 
 void GameObject::UpdateActiveCacheTree() {
     if (IsDestroyed()) return;
+    detail::BumpStructureVersion();
     GameObject* root = mTransform->root()->gameObject();
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
@@ -156,6 +158,7 @@ void GameObject::UpdateComponentLive(Component* c) {
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     raw->mGameObject = this;
+    detail::BumpStructureVersion();
     mComponents.push_back(component);
     Register(std::move(component));
     UpdateComponentLive(raw);
@@ -163,6 +166,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
 
 void GameObject::ReplaceTransform(std::shared_ptr<Transform> t, bool keepLocalValues) {
     Transform* old = mTransform;
+    detail::BumpStructureVersion();
     if (keepLocalValues) {
         t->mLocalPosition = old->mLocalPosition;
         t->mLocalRotation = old->mLocalRotation;
@@ -199,6 +203,7 @@ void GameObject::RemoveComponent(Component* component) {
                            [component](const std::shared_ptr<Component>& c) { return c.get() == component; });
     if (it == mComponents.end()) return;
     auto keep = *it;
+    detail::BumpStructureVersion();
     if (component->mLive) {
         component->mLive = false;
         try {
@@ -228,6 +233,7 @@ void GameObject::CollectSubtree(std::vector<std::shared_ptr<GameObject>>& out) {
 
 void GameObject::DestroyHierarchyNow() {
     if (IsDestroyed() || mDestroying) return;
+    detail::BumpStructureVersion();
     std::vector<std::shared_ptr<GameObject>> all;
     CollectSubtree(all);
     for (auto& go : all) go->mDestroying = true;

@@ -48,6 +48,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls `f(T*)` for each component of type T in order, without collecting them, until `f` returns
+    // false; returns false when it stopped early.
+    template <class T, class F>
+    bool ForEachComponent(F&& f) const;
     template <class T>
     T* GetOrAddComponent() {
         if (T* c = GetComponent<T>()) return c;
@@ -58,6 +62,11 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`.
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+        CollectInChildren(out, includeInactive, false);
+    }
     // Self first, then each parent.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -169,6 +178,17 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
+}
+
+template <class T, class F>
+bool GameObject::ForEachComponent(F&& f) const {
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        Component* c = mComponents[i].get();
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!f(t)) return false;
+    }
+    return true;
 }
 
 template <class T>

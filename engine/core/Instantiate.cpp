@@ -79,6 +79,7 @@ public:
     Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
     root->SetSceneInternal(scene);
     Transform* t = root->transform();
+    detail::BumpStructureVersion();
     if (parent) {
         t->mParent = parent;
         parent->mChildren.push_back(t);

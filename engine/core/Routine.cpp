@@ -126,8 +126,15 @@ void ResumeReady(WaitKind phase) {
 }
 }  // namespace
 
+namespace {
+uint64_t gStartedRoutines = 0;
+}
+
+uint64_t StartedRoutineCount() { return gStartedRoutines; }
+
 Coroutine StartRoutine(ScriptBehaviour* owner, Routine routine) {
     if (!routine.valid()) return Coroutine();
+    ++gStartedRoutines;
     auto t = std::make_shared<RoutineTask>();
     t->owner = owner->weak_from_this();
     t->ownerRaw = owner;

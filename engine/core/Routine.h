@@ -11,6 +11,7 @@
 // routine's frame is destroyed and never touches its owner again. Write routines as member functions or
 // take parameters by value: a lambda coroutine's captures die with the lambda.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -156,6 +157,8 @@ Coroutine StartRoutine(ScriptBehaviour* owner, Routine routine);
 void StopRoutine(const Coroutine& c);
 void StopRoutinesOf(const ScriptBehaviour* owner);
 size_t RunningRoutineCount();
+// How many routines have been started since the process began.
+uint64_t StartedRoutineCount();
 // Frame phases.
 void ResumeFrameRoutines();
 void ResumeFixedRoutines();

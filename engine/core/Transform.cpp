@@ -151,6 +151,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(s.begin(), s.end(), this);
     if (it == s.end()) return;
     s.erase(it);
+    detail::BumpStructureVersion();
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
     mParent->MarkChanged();
@@ -180,6 +181,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
+    detail::BumpStructureVersion();
     // The watchers below move with this transform to the new parent chain.
     if (mParent) {
         mParent->AddWatch(-mWatchCount);

@@ -46,9 +46,20 @@ struct State {
     float horizontal = 0.0f;
     float vertical = 0.0f;
     std::vector<InputEvent> injected;
+    // This frame's events while they are applied; kept with the injected list so that neither
+    // allocates once both have grown.
+    std::vector<InputEvent> applying;
     std::shared_ptr<InputSource> source;
     std::set<std::string, std::less<>> reportedNames;
     float frameDelta = 0.0f;
+
+    // Room for ten fingers and a frame's worth of events from the start: the first touch of a run
+    // comes in mid-play.
+    State() {
+        touches.reserve(10);
+        injected.reserve(16);
+        applying.reserve(16);
+    }
 };
 
 State& S();
@@ -244,7 +255,8 @@ void Input::Snapshot(int frame, double unscaledTime, float unscaledDeltaTime) {
         t.SetDeltaTime(0.0f);
     }
 
-    std::vector<InputEvent> events;
+    std::vector<InputEvent>& events = s.applying;
+    events.clear();
     events.swap(s.injected);
     if (auto source = s.source) {
         try {
@@ -253,7 +265,8 @@ void Input::Snapshot(int frame, double unscaledTime, float unscaledDeltaTime) {
             Debug::LogException(e, "Input source");
         }
     }
-    for (const InputEvent& e : events) Apply(s, e);
+    for (size_t i = 0; i < events.size(); ++i) Apply(s, events[i]);
+    events.clear();
 
     s.horizontal = Ease(s.horizontal, RawHorizontal(s), unscaledDeltaTime);
     s.vertical = Ease(s.vertical, RawVertical(s), unscaledDeltaTime);

@@ -331,6 +331,8 @@ void World::Add(Collider* c) {
     } else {
         slot = static_cast<int>(mSlots.size());
         mSlots.emplace_back();
+        // Room to free every slot, so a collider leaving in mid-play allocates nothing.
+        mFreeSlots.reserve(mSlots.capacity());
     }
     mSlots[static_cast<size_t>(slot)] = Slot{};
     mSlots[static_cast<size_t>(slot)].collider = c;
@@ -434,6 +436,9 @@ void World::Reset() {
     mDirty.clear();
     mMoving.clear();
     mLoose.clear();
+    mSweep.clear();
+    mSweepAxis = 0;
+    mMovingChanged = true;
     mGrid.Reset(2.0f);
     mKeptCount = 0;
     mGridBuiltFor = 0;

@@ -109,6 +109,8 @@ public:
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
 
+private:
+    World();
     // What the broad phase keeps of one live collider. What a search through the grid reads comes first,
     // on one cache line.
     struct alignas(64) Slot {
@@ -127,8 +129,6 @@ public:
         WorldShape shape;
     };
 
-private:
-    World();
     struct Contact {
         uint64_t key;
         Ref<Collider> a;  // the lower instance id

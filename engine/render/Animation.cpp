@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
 
@@ -19,8 +20,11 @@ void EnsureAnimationTicker() {
     static const bool done = [] {
         render_detail::EnsureModule();
         render_detail::AddTicker(11, [](float scaled, float) {
-            std::vector<Ref<Animation>> list = Live();
-            for (auto& r : list) {
+            // A copy, as callbacks may change the live list.
+            static ReusedList<Ref<Animation>> scratch;
+            auto list = scratch.Borrow();
+            *list = Live();
+            for (auto& r : *list) {
                 Animation* a = r.Get();
                 if (a != nullptr && a->isLive()) a->Step(scaled);
             }

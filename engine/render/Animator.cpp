@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
 
@@ -21,8 +22,11 @@ void EnsureAnimatorTicker() {
     static const bool done = [] {
         render_detail::EnsureModule();
         render_detail::AddTicker(10, [](float scaled, float unscaled) {
-            std::vector<Ref<Animator>> list = Live();
-            for (auto& r : list) {
+            // A copy, as callbacks may change the live list.
+            static ReusedList<Ref<Animator>> scratch;
+            auto list = scratch.Borrow();
+            *list = Live();
+            for (auto& r : *list) {
                 Animator* a = r.Get();
                 if (a == nullptr || !a->isLive()) continue;
                 a->Update(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Maths.h"
 #include "engine/render/RenderModule.h"
@@ -34,8 +35,11 @@ void EnsureAudioTicker() {
     static const bool done = [] {
         render_detail::EnsureModule();
         render_detail::AddTicker(30, [](float, float unscaled) {
-            std::vector<Ref<AudioSource>> list = Live();
-            for (auto& r : list) {
+            // A copy, as callbacks may change the live list.
+            static ReusedList<Ref<AudioSource>> scratch;
+            auto list = scratch.Borrow();
+            *list = Live();
+            for (auto& r : *list) {
                 AudioSource* s = r.Get();
                 if (s != nullptr && s->isLive()) s->Advance(unscaled);
             }

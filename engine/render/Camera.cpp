@@ -34,9 +34,11 @@ float SafeDivisor(float v) {
 }
 }  // namespace
 
+// The first live camera tagged "MainCamera", in the order of allCameras (found without a list: games
+// ask for it every frame).
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    for (const Ref<Camera>& r : Live())
+        if (Camera* c = r.Get(); c != nullptr && c->isLive() && c->gameObject()->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

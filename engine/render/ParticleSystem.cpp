@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Maths.h"
 #include "engine/math/Random.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr float kGravity = -9.81f;
 // Slack for comparing accumulated frame times with durations.
 constexpr float kTimeSlack = 1e-6f;
+uint64_t gStorageGrowths = 0;
 
 std::vector<Ref<ParticleSystem>>& Live() {
     static std::vector<Ref<ParticleSystem>> list;
@@ -25,8 +27,11 @@ void EnsureParticleTicker() {
     static const bool done = [] {
         render_detail::EnsureModule();
         render_detail::AddTicker(20, [](float scaled, float unscaled) {
-            std::vector<Ref<ParticleSystem>> list = Live();
-            for (auto& r : list) {
+            // A copy, as callbacks may change the live list.
+            static ReusedList<Ref<ParticleSystem>> scratch;
+            auto list = scratch.Borrow();
+            *list = Live();
+            for (auto& r : *list) {
                 ParticleSystem* ps = r.Get();
                 if (ps == nullptr || !ps->isLive()) continue;
                 ps->Step(ps->main().useUnscaledTime ? unscaled : scaled);
@@ -79,7 +84,10 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
     if (!withChildren) return;
     GameObject* go = gameObjectOrNull();
     if (go == nullptr) return;
-    for (ParticleSystem* ps : go->GetComponentsInChildren<ParticleSystem>(true))
+    static ReusedList<ParticleSystem*> scratch;
+    auto list = scratch.Borrow();
+    go->GetComponentsInChildren<ParticleSystem>(true, *list);
+    for (ParticleSystem* ps : *list)
         if (ps != this) f(ps);
 }
 
@@ -87,8 +95,30 @@ void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem* ps) { ps->PlaySelf(); });
 }
 
+uint64_t ParticleSystem::StorageGrowthCount() { return gStorageGrowths; }
+
+int ParticleSystem::PeakParticles() const {
+    auto largest = [](const MinMaxCurve& c, float& out) {
+        if (c.mode == ParticleSystemCurveMode::Constant) out = c.constant;
+        else if (c.mode == ParticleSystemCurveMode::TwoConstants) out = std::max(c.constantMin, c.constantMax);
+        else return false;
+        return std::isfinite(out);
+    };
+    float rate = 0.0f, lifetime = 0.0f;
+    if (!largest(mEmission.rateOverTime, rate) || !largest(mMain.startLifetime, lifetime)) return 0;
+    double n = std::ceil(static_cast<double>(std::max(0.0f, rate)) * std::max(0.0f, lifetime)) + 1.0;
+    for (const ParticleSystemBurst& b : mEmission.bursts)
+        n += static_cast<double>(std::max(0, b.count)) * std::max(1, b.cycleCount);
+    return static_cast<int>(std::min(n, static_cast<double>(std::max(0, mMain.maxParticles))));
+}
+
 void ParticleSystem::PlaySelf() {
     EnsureParticleTicker();
+    // Room for what the emission keeps alive, so that playing allocates nothing frame by frame.
+    if (mParticles.capacity() == 0) {
+        mParticles.reserve(static_cast<size_t>(PeakParticles()));
+        if (mParticles.capacity() != 0) ++gStorageGrowths;
+    }
     if (mPaused) {
         mPaused = false;
         return;
@@ -165,7 +195,11 @@ void ParticleSystem::EmitOne() {
         p.velocity = Vector3(0.0f, 0.0f, speed);
     }
     p.randomSeed = Random::NextUInt();
-    if (p.remainingLifetime > 0.0f) mParticles.push_back(p);
+    if (p.remainingLifetime > 0.0f) {
+        const size_t room = mParticles.capacity();
+        mParticles.push_back(p);
+        if (mParticles.capacity() != room) ++gStorageGrowths;
+    }
 }
 
 void ParticleSystem::Emit(int count) {

@@ -142,6 +142,8 @@ public:
     bool isStopped() const { return !mPlaying && !mPaused && mParticles.empty(); }
     bool IsAlive() const { return mPlaying || !mParticles.empty(); }
     int particleCount() const { return static_cast<int>(mParticles.size()); }
+    // How often any system's particle storage has grown: a frame without growth kept its pools.
+    static uint64_t StorageGrowthCount();
     // Seconds into the current cycle.
     float time() const { return mTime; }
     void SetTime(float t);
@@ -168,6 +170,9 @@ private:
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& f);
     void PlaySelf();
+    // The most particles the system's own emission keeps alive at once, or 0 when a curve sets the
+    // rate or the lifetime.
+    int PeakParticles() const;
     void StopSelf(ParticleSystemStopBehavior behavior);
     void EmitOne();
     // Emits the bursts due in (from, to]; `laterAge` is frame time after `to` (past a loop's wrap).

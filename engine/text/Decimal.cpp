@@ -1,8 +1,10 @@
 #include "engine/text/Decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/text/NumberFormat.h"
 
@@ -182,6 +184,34 @@ Decimal::Decimal(double v) {
     for (long i = 0; i < exponent; ++i) m.MulSmall(10);
     *this = Normalize(m, exponent < 0 ? -exponent : 0, v < 0);
     if (mMantissa == 0) *this = Decimal();  // too small: plain zero
+}
+
+Decimal::Decimal(float v) {
+    const double a = std::fabs(static_cast<double>(v));
+    if (!std::isfinite(a) || a >= 79228162514264337593543950335.0) Overflow();
+    if (a == 0) return;
+    // Every digit of the float's exact value (a float has fewer than 120), as d.ddd...e[+-]x.
+    char buf[160];
+    const auto end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 120).ptr;
+    const char* e = std::find(buf, end, 'e');
+    std::string digits(1, buf[0]);
+    digits.append(buf + 2, static_cast<size_t>(e - (buf + 2)));
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+    const int point = exponent + 1;  // digits before the decimal point
+    // Seven significant digits, and never more than the 28 places a decimal holds.
+    const int keep = std::min(7, point + MaxScale);
+    if (keep < 0) return;
+    U128 m = 0;
+    for (int i = 0; i < keep; ++i) m = m * 10 + static_cast<unsigned>(digits[static_cast<size_t>(i)] - '0');
+    const char next = digits[static_cast<size_t>(keep)];
+    const bool sticky = digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) != std::string::npos;
+    if (next > '5' || (next == '5' && (sticky || (m & 1) != 0))) ++m;
+    int scale = keep - point;
+    for (; scale < 0; ++scale) m *= 10;
+    for (; scale > 0 && m % 10 == 0; --scale) m /= 10;
+    if (m == 0) return;  // too small: plain zero
+    *this = FromParts(m, scale, v < 0);
 }
 
 double Decimal::ToDouble() const {

@@ -34,7 +34,8 @@ public:
     // Rounded to 15 significant digits as the class library does; NaN, infinities and values beyond the
     // range throw std::overflow_error, values below 1e-28 become zero.
     explicit Decimal(double v);
-    explicit Decimal(float v) : Decimal(static_cast<double>(v)) {}
+    // The same with the float's 7 significant digits, rounded half to even (1.1f is 1.1).
+    explicit Decimal(float v);
     // mantissa < 2^96 and scale 0..28, else std::overflow_error.
     static Decimal FromParts(Mantissa mantissa, int scale, bool negative);
 

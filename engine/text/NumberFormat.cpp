@@ -24,12 +24,44 @@ void StripTrailingZeros(DecimalDigits& d) {
     if (d.digits.empty()) d.point = 0;
 }
 
+// Rounds the digit run half away from zero keeping `keep` leading digits and drops trailing zeros;
+// returns the new length. Works in place: a carry out of the first digit leaves just "1".
+size_t RoundInPlace(char* digits, size_t size, int& point, int keep) {
+    if (keep < 0) {
+        size = 0;
+    } else if (static_cast<size_t>(keep) < size) {
+        const bool up = digits[keep] >= '5';
+        size = static_cast<size_t>(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                size = 1;
+                ++point;
+            }
+        }
+    }
+    while (size > 0 && digits[size - 1] == '0') --size;
+    if (size == 0) point = 0;
+    return size;
+}
+
+// Digits of a binary value worked on in place, with room for the exact expansion of any double.
+struct DigitBuffer {
+    char digits[kExactPrecision + 2];
+    size_t size = 0;
+    int point = 0;
+};
+
 // Parses to_chars scientific output "d.ddde+XX" into digits and point.
-void ParseScientific(const char* begin, const char* end, int shift, DecimalDigits& d) {
-    d.digits.clear();
+void ParseScientific(const char* begin, const char* end, int shift, DigitBuffer& d) {
+    d.size = 0;
     const char* p = begin;
     for (; p < end && *p != 'e'; ++p)
-        if (*p != '.') d.digits.push_back(*p);
+        if (*p != '.' && d.size < sizeof d.digits) d.digits[d.size++] = *p;
     int exponent = 0;
     if (p < end) {
         ++p;
@@ -41,9 +73,9 @@ void ParseScientific(const char* begin, const char* end, int shift, DecimalDigit
     d.point = exponent + 1 + shift;
 }
 
-bool IsAmbiguousTail(const DecimalDigits& d, int keep) {
-    if (keep < 0 || keep >= static_cast<int>(d.digits.size()) || d.digits[keep] != '5') return false;
-    for (size_t i = static_cast<size_t>(keep) + 1; i < d.digits.size(); ++i)
+bool IsAmbiguousTail(const DigitBuffer& d, int keep) {
+    if (keep < 0 || static_cast<size_t>(keep) >= d.size || d.digits[keep] != '5') return false;
+    for (size_t i = static_cast<size_t>(keep) + 1; i < d.size; ++i)
         if (d.digits[i] != '0') return false;
     return true;
 }
@@ -130,8 +162,11 @@ DecimalDigits ShortestDigits(const NumberSource& s) {
     std::to_chars_result r =
         s.isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(a), std::chars_format::scientific)
                   : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-    ParseScientific(buf, r.ptr, 0, d);
-    StripTrailingZeros(d);
+    DigitBuffer digits;
+    ParseScientific(buf, r.ptr, 0, digits);
+    digits.size = RoundInPlace(digits.digits, digits.size, digits.point, static_cast<int>(digits.size));
+    d.digits.assign(digits.digits, digits.size);
+    d.point = digits.point;
     return d;
 }
 
@@ -400,49 +435,38 @@ DecimalDigits DigitsOf(int64_t v) {
 }
 
 void RoundDigits(DecimalDigits& d, int keep) {
-    if (keep < 0) {
-        d.digits.clear();
-    } else if (keep < static_cast<int>(d.digits.size())) {
-        bool up = d.digits[keep] >= '5';
-        d.digits.resize(static_cast<size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-            if (i >= 0) {
-                ++d.digits[i];
-            } else {
-                d.digits.insert(d.digits.begin(), '1');
-                ++d.point;
-            }
-        }
-    }
-    StripTrailingZeros(d);
+    d.digits.resize(RoundInPlace(d.digits.data(), d.digits.size(), d.point, keep));
 }
 
+// The digits are worked out in a buffer on the stack: a short result (every text a HUD shows) then
+// fits the string's own storage and formatting allocates nothing.
 DecimalDigits RoundedDigits(double v, bool fixed, int n, int shift) {
     DecimalDigits d;
     d.negative = std::signbit(v);
     double a = std::fabs(v);
     if (a == 0 || !std::isfinite(a)) return d;
     char buf[kExactPrecision + 32];
+    DigitBuffer digits;
     int precision = 40;
     auto generate = [&](int p) {
         precision = p;
         auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, p);
-        ParseScientific(buf, r.ptr, shift, d);
+        ParseScientific(buf, r.ptr, shift, digits);
     };
-    auto keepCount = [&] { return fixed ? d.point + n : n; };
+    auto keepCount = [&] { return fixed ? digits.point + n : n; };
     generate(precision);
     int keep = keepCount();
     if (keep + kGuardDigits > precision + 1) {
         generate(std::min(kExactPrecision, keep + kGuardDigits));
         keep = keepCount();
     }
-    if (precision < kExactPrecision && IsAmbiguousTail(d, keep)) {
+    if (precision < kExactPrecision && IsAmbiguousTail(digits, keep)) {
         generate(kExactPrecision);
         keep = keepCount();
     }
-    RoundDigits(d, keep);
+    digits.size = RoundInPlace(digits.digits, digits.size, digits.point, keep);
+    d.digits.assign(digits.digits, digits.size);
+    d.point = digits.point;
     return d;
 }
 

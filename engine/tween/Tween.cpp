@@ -522,11 +522,18 @@ void Tweens::EnsureInstalled() {
     (void)installed;
 }
 
+namespace {
+uint64_t gRegisteredTweens = 0;
+}
+
+uint64_t Tweens::RegisteredCount() { return gRegisteredTweens; }
+
 void Tweens::Register(const TweenPtr& tween) {
     if (!tween) return;
     EnsureInstalled();
     if (tween->mRegistered) return;
     tween->mRegistered = true;
+    ++gRegisteredTweens;
     TweenManager::Get().active.push_back(tween);
 }
 

@@ -374,6 +374,8 @@ public:
 
     // Puts a tween made by a custom subclass into the pass (the factories above do it themselves).
     static void Register(const TweenPtr& tween);
+    // How many tweens have entered the pass since the process began.
+    static uint64_t RegisteredCount();
 
     // Operations on every top-level tween with that target or id; each returns how many it reached.
     static int Kill(const Object* target, bool complete = false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScreen.h"
@@ -63,24 +64,36 @@ void Canvas::InternalEnable() {
 
 void Canvas::InternalDisable(bool) { uidetail::RemoveItem(uidetail::Canvases(), this); }
 
-Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
+const Canvas::Chain& Canvas::chain() const {
+    const uint64_t version = StructureVersion();
+    if (mChain.version == version) return mChain;
+    // The first canvas of each object counts, when it is enabled.
+    Canvas* parent = nullptr;
+    Canvas* root = nullptr;
     GameObject* go = gameObjectOrNull();
-    if (go == nullptr) return root;
-    for (Transform* t = go->transform()->parent(); t != nullptr; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    for (Transform* t = go ? go->transform()->parent() : nullptr; t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) {
+            if (parent == nullptr) parent = c;
+            root = c;
+        }
     }
-    return root;
+    mChain.parent = parent;
+    mChain.root = root;
+    mChain.scaler = go != nullptr ? go->GetComponent<CanvasScaler>() : nullptr;
+    mChain.version = version;
+    return mChain;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = chain().root.Get();
+    return root != nullptr ? root : const_cast<Canvas*>(this);
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 int Canvas::effectiveSortingOrder() const {
     if (mOverrideSorting || isRootCanvas()) return mSortingOrder;
-    GameObject* go = gameObjectOrNull();
-    for (Transform* t = go ? go->transform()->parent() : nullptr; t != nullptr; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c->effectiveSortingOrder();
-    }
+    if (Canvas* parent = chain().parent.Get()) return parent->effectiveSortingOrder();
     return mSortingOrder;
 }
 
@@ -103,6 +116,8 @@ void Canvas::SetReferencePixelsPerUnit(float v) {
         Debug::LogError("Canvas: reference pixels per unit must be above 0.");
         return;
     }
+    // Image sizes depend on it.
+    if (v != mReferencePixelsPerUnit) uidetail::MarkAllLayouts();
     mReferencePixelsPerUnit = v;
 }
 
@@ -130,22 +145,38 @@ void Canvas::FitToScreen() {
     if (rt == nullptr) return;
     Vector2 screen = CanvasScreen::size();
     float s = mScaleFactor;
-    rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
-    rt->SetPivot(Vector2(0.5f, 0.5f));
-    rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
-    if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    // Every frame asks again; the rectangle's own values only need setting when they, the screen or
+    // the scale changed since the last fit.
+    const uint64_t version = StructureVersion();
+    const bool fitted = mFit.version == version && mFit.rectChanges == rt->changeCount() &&
+                        mFit.screen.x == screen.x && mFit.screen.y == screen.y && mFit.scale == s &&
+                        mFit.mode == mRenderMode;
+    if (!fitted) {
+        rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
+        rt->SetPivot(Vector2(0.5f, 0.5f));
+        rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
+        if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    }
     // Overlay canvases span the screen in world units; a camera canvas without a camera bridge does too.
+    // (Checked every time: a parent that is not a canvas may move it.)
     Vector3 center(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
     if ((rt->position() - center).SqrMagnitude() > 0.0f) rt->SetPosition(center);
     if (rt->rotation() != Quaternion::Identity()) rt->SetRotation(Quaternion::Identity());
+    mFit.version = version;
+    mFit.rectChanges = rt->changeCount();
+    mFit.screen = screen;
+    mFit.scale = s;
+    mFit.mode = mRenderMode;
 }
 
 void Canvas::ForceUpdateCanvases() {
-    auto list = uidetail::Canvases();
-    for (auto& ref : list) {
+    static ReusedList<Ref<Canvas>> scratch;
+    auto list = scratch.Borrow();
+    *list = uidetail::Canvases();
+    for (auto& ref : *list) {
         Canvas* c = ref.Get();
         if (c == nullptr || !c->isLive()) continue;
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isLive()) scaler->Handle();
+        if (CanvasScaler* scaler = c->chain().scaler.Get(); scaler && scaler->isLive()) scaler->Handle();
         c->FitToScreen();
     }
 }

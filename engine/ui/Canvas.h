@@ -10,6 +10,7 @@
 namespace engine {
 
 class RectTransform;
+class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -65,6 +66,42 @@ protected:
     void InternalDisable(bool ownerDeactivated) override;
 
 private:
+    // The nearest enabled canvas above this one and the top-most, as found at a structure version;
+    // a copy starts empty.
+    // The scaler on this canvas's object, also found at that version.
+    struct Chain {
+        Ref<Canvas> parent;
+        Ref<Canvas> root;
+        Ref<CanvasScaler> scaler;
+        uint64_t version = 0;
+        Chain() = default;
+        Chain(const Chain&) {}
+        Chain& operator=(const Chain&) {
+            parent = nullptr;
+            root = nullptr;
+            scaler = nullptr;
+            version = 0;
+            return *this;
+        }
+    };
+    const Chain& chain() const;
+    // What the last fit to the screen was made for: nothing to do while it all stands.
+    struct Fit {
+        uint64_t version = 0;
+        uint32_t rectChanges = 0;
+        Vector2 screen;
+        float scale = 0.0f;
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        Fit() = default;
+        Fit(const Fit&) {}
+        Fit& operator=(const Fit&) {
+            version = 0;
+            return *this;
+        }
+    };
+
+    mutable Chain mChain;
+    Fit mFit;
     RenderMode mRenderMode = RenderMode::ScreenSpaceOverlay;
     int mSortingOrder = 0;
     int mSortingLayerID = 0;

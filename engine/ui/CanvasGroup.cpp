@@ -22,12 +22,13 @@ template <class F>
 void ForEachGroup(const GameObject* go, F&& f) {
     for (Transform* t = go ? go->transform() : nullptr; t != nullptr; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!f(g)) return;
+        const bool all = t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return true;
+            if (!f(g)) return false;
             if (g->ignoreParentGroups()) stop = true;
-        }
-        if (stop) return;
+            return true;
+        });
+        if (!all || stop) return;
     }
 }
 }  // namespace

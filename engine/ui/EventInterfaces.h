@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventData.h"
 
@@ -98,6 +99,12 @@ namespace ExecuteEvents {
 // A component takes events while it is live (on an active object and, for behaviours, enabled).
 inline bool ShouldSendTo(const Component* c) { return c != nullptr && !c->IsDestroyed() && c->isLive(); }
 
+// Storage for the copy of a target's components that an event is sent through.
+inline ReusedList<std::shared_ptr<Component>>& TargetScratch() {
+    static ReusedList<std::shared_ptr<Component>> scratch;
+    return scratch;
+}
+
 template <class H>
 bool HasHandler(const GameObject* go) {
     if (go == nullptr || go->IsDestroyed()) return false;
@@ -112,9 +119,11 @@ bool HasHandler(const GameObject* go) {
 template <class H, class D, class Arg>
 bool Execute(GameObject* target, D& data, void (H::*method)(Arg&)) {
     if (target == nullptr || target->IsDestroyed()) return false;
-    std::vector<std::shared_ptr<Component>> snapshot = target->components();
+    // A copy: handlers may add or remove components.
+    auto snapshot = TargetScratch().Borrow();
+    *snapshot = target->components();
     bool any = false;
-    for (auto& c : snapshot) {
+    for (auto& c : *snapshot) {
         if (!ShouldSendTo(c.get())) continue;
         H* h = dynamic_cast<H*>(c.get());
         if (h == nullptr) continue;

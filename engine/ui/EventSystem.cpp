@@ -49,18 +49,17 @@ std::vector<GameObject*> PointerEventData::hovered() const {
 // ---- system ----
 
 namespace {
-std::function<std::vector<PointerSample>()>& PointerSource() {
-    static std::function<std::vector<PointerSample>()> source;
+std::function<void(std::vector<PointerSample>&)>& PointerSource() {
+    static std::function<void(std::vector<PointerSample>&)> source;
     return source;
 }
 
-// Sibling indices from the scene root down to `t`: later paths draw over earlier ones, children over
-// their parents.
-std::vector<int> DrawPath(const Transform* t) {
-    std::vector<int> path;
-    for (; t != nullptr; t = t->parent()) path.push_back(t->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
+// Appends the sibling indices from the scene root down to `t`: later paths draw over earlier ones,
+// children over their parents.
+void AppendDrawPath(const Transform* t, std::vector<int>& out) {
+    const size_t start = out.size();
+    for (; t != nullptr; t = t->parent()) out.push_back(t->GetSiblingIndex());
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
 // The nearest raycaster on the canvas chain decides; no raycaster at all means hits are taken.
@@ -76,10 +75,10 @@ bool RaycasterAllows(const Canvas* canvas) {
 bool MasksContain(const GameObject* go, const Vector2& point, Object* camera) {
     for (Transform* t = go->transform(); t != nullptr; t = t->parent()) {
         GameObject* g = t->gameObject();
-        for (RectMask2D* m : g->GetComponents<RectMask2D>())
-            if (m->isLive() && !m->Contains(point, camera)) return false;
-        for (Mask* m : g->GetComponents<Mask>())
-            if (m->MaskEnabled() && !m->Contains(point, camera)) return false;
+        if (!g->ForEachComponent<RectMask2D>([&](RectMask2D* m) { return !m->isLive() || m->Contains(point, camera); }))
+            return false;
+        if (!g->ForEachComponent<Mask>([&](Mask* m) { return !m->MaskEnabled() || m->Contains(point, camera); }))
+            return false;
     }
     return true;
 }
@@ -150,29 +149,31 @@ void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData& data) {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    struct Hit {
-        RaycastResult result;
-        std::vector<int> path;
-    };
-    std::vector<Hit> hits;
+    // Kept between raycasts so a pointer that moves every frame allocates nothing.
+    std::vector<Hit>& hits = mScratch.hits;
+    std::vector<int>& paths = mScratch.paths;
+    hits.clear();
+    paths.clear();
     Vector2 point = eventData.position();
-    auto graphics = uidetail::Graphics();
-    for (auto& ref : graphics) {
-        Graphic* g = ref.Get();
+    const auto& graphics = uidetail::Graphics();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i].Get();
         if (g == nullptr || !g->isLive() || !g->raycastTarget()) continue;
         GameObject* go = g->gameObjectOrNull();
         if (go == nullptr || go->IsTemplate()) continue;
         RectTransform* rt = g->rectTransform();
         Canvas* canvas = g->canvas();
         if (rt == nullptr || canvas == nullptr || !canvas->isLive()) continue;
+        // The rectangle test first: most graphics are not under the pointer.
+        Object* camera = canvas->eventCamera();
+        if (!ContainsWithPadding(rt, point, camera, g->raycastPadding())) continue;
         if (auto* cr = go->GetComponent<CanvasRenderer>(); cr && cr->cull()) continue;
         if (!RaycasterAllows(canvas)) continue;
         if (!CanvasGroup::AllowsRaycasts(go)) continue;
-        Object* camera = canvas->eventCamera();
-        if (!ContainsWithPadding(rt, point, camera, g->raycastPadding())) continue;
         if (!MasksContain(go, point, camera)) continue;
         if (!g->Raycast(point, camera)) continue;
-        Hit h;
+        hits.emplace_back();
+        Hit& h = hits.back();
         h.result.gameObject = go;
         h.result.graphic = g;
         h.result.camera = camera;
@@ -181,16 +182,24 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
         Vector3 world;
         if (RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, point, camera, world)) h.result.worldPosition = world;
         h.result.worldNormal = rt->rotation() * Vector3::Back();
-        h.path = DrawPath(rt);
+        h.pathStart = paths.size();
+        AppendDrawPath(rt, paths);
+        h.pathEnd = paths.size();
         int depth = 0;
         for (Transform* t = rt->parent(); t != nullptr && t->gameObject()->GetComponent<Canvas>() != canvas; t = t->parent()) ++depth;
         h.result.depth = depth;
-        hits.push_back(std::move(h));
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    // Higher sorting orders first, then later draw paths; equal ones keep their order. An insertion
+    // sort: it is stable and needs no buffer, and hits are few.
+    auto above = [&paths](const Hit& a, const Hit& b) {
         if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
-        return a.path > b.path;
-    });
+        return std::lexicographical_compare(paths.begin() + static_cast<std::ptrdiff_t>(b.pathStart),
+                                            paths.begin() + static_cast<std::ptrdiff_t>(b.pathEnd),
+                                            paths.begin() + static_cast<std::ptrdiff_t>(a.pathStart),
+                                            paths.begin() + static_cast<std::ptrdiff_t>(a.pathEnd));
+    };
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && above(hits[j], hits[j - 1]); --j) std::swap(hits[j], hits[j - 1]);
     for (size_t i = 0; i < hits.size(); ++i) {
         hits[i].result.index = static_cast<int>(i);
         results.push_back(hits[i].result);
@@ -232,9 +241,10 @@ void EventSystem::MoveTo(PointerEventData& d, const Vector2& position) {
 }
 
 void EventSystem::UpdateHover(PointerEventData& d) {
-    std::vector<RaycastResult> hits;
+    std::vector<RaycastResult>& hits = mScratch.results;
     RaycastAll(d, hits);
     d.SetPointerCurrentRaycast(hits.empty() ? RaycastResult() : hits.front());
+    hits.clear();
     HandlePointerExitAndEnter(d, d.pointerCurrentRaycast().gameObject.Get());
 }
 
@@ -427,16 +437,30 @@ void EventSystem::Cancel() {
     ExecuteEvents::Execute<ICancelHandler>(mCurrentSelected.Get(), data, &ICancelHandler::OnCancel);
 }
 
-void EventSystem::SetPointerSource(std::function<std::vector<PointerSample>()> source) {
+void EventSystem::SetPointerSource(std::function<void(std::vector<PointerSample>& samples)> source) {
     uidetail::EnsureHooks();
     PointerSource() = std::move(source);
+}
+
+void EventSystem::SetPointerSource(std::function<std::vector<PointerSample>()> source) {
+    if (!source) {
+        SetPointerSource(std::function<void(std::vector<PointerSample>&)>());
+        return;
+    }
+    SetPointerSource([source = std::move(source)](std::vector<PointerSample>& samples) { samples = source(); });
 }
 
 void EventSystem::ProcessPointerSource() {
     auto& source = PointerSource();
     if (!source || !isLive()) return;
-    std::vector<PointerSample> samples = source();
-    std::vector<int> seen;
+    // The buffers are kept from frame to frame; a handler that re-enters the pump gets fresh ones.
+    PumpBuffers buffers;
+    std::swap(buffers, mPump);
+    std::vector<PointerSample>& samples = buffers.samples;
+    std::vector<int>& seen = buffers.seen;
+    samples.clear();
+    seen.clear();
+    source(samples);
     for (const PointerSample& s : samples) {
         if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y)) continue;
         seen.push_back(s.pointerId);
@@ -452,10 +476,12 @@ void EventSystem::ProcessPointerSource() {
         if (s.scrollDelta.x != 0.0f || s.scrollDelta.y != 0.0f) Scroll(s.position, s.scrollDelta, s.pointerId);
     }
     // A pointer that vanished while pressed (a lifted touch) is released where it was last seen.
-    std::vector<std::pair<int, Vector2>> lost;
+    std::vector<std::pair<int, Vector2>>& lost = buffers.lost;
+    lost.clear();
     for (auto& [id, d] : mPointers)
         if (d.pressed() && std::find(seen.begin(), seen.end(), id) == seen.end()) lost.emplace_back(id, d.position());
     for (auto& [id, pos] : lost) PointerUp(pos, id);
+    std::swap(buffers, mPump);
 }
 
 namespace uidetail {

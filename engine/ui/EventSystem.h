@@ -66,7 +66,9 @@ public:
     // The state of a pointer (none before its first event).
     const PointerEventData* GetPointerData(int pointerId) const;
 
-    // A function reporting the pointers of this frame; the per-frame pump turns changes into events.
+    // A function reporting the pointers of this frame (appending them to the empty list it is given);
+    // the per-frame pump turns changes into events.
+    static void SetPointerSource(std::function<void(std::vector<PointerSample>& samples)> source);
     static void SetPointerSource(std::function<std::vector<PointerSample>()> source);
     // Runs the pump once (the frame loop does this at the start of every frame).
     void ProcessPointerSource();
@@ -83,12 +85,39 @@ private:
     void MoveTo(PointerEventData& d, const Vector2& position);
     void DeselectIfSelectionChanged(GameObject* over, BaseEventData& data);
 
+    // Working lists kept between frames so steady pointer input allocates nothing; copies start empty.
+    struct Hit {
+        RaycastResult result;
+        size_t pathStart = 0;
+        size_t pathEnd = 0;
+    };
+    struct Scratch {
+        std::vector<Hit> hits;
+        std::vector<int> paths;
+        std::vector<RaycastResult> results;
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+    };
+    struct PumpBuffers {
+        std::vector<PointerSample> samples;
+        std::vector<int> seen;
+        std::vector<std::pair<int, Vector2>> lost;
+        PumpBuffers() = default;
+        PumpBuffers(PumpBuffers&&) = default;
+        PumpBuffers& operator=(PumpBuffers&&) = default;
+        PumpBuffers(const PumpBuffers&) {}
+        PumpBuffers& operator=(const PumpBuffers&) { return *this; }
+    };
+
     int mDragThreshold = 10;
     bool mSendNavigationEvents = true;
     bool mSelecting = false;
     Ref<GameObject> mFirstSelected;
     Ref<GameObject> mCurrentSelected;
     std::map<int, PointerEventData> mPointers;
+    mutable Scratch mScratch;
+    PumpBuffers mPump;
 };
 
 }  // namespace engine

@@ -24,12 +24,19 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
+    const uint64_t version = StructureVersion();
+    if (mCanvasCache.version == version) return mCanvasCache.canvas.Get();
+    Canvas* found = nullptr;
     GameObject* go = gameObjectOrNull();
-    for (Transform* t = go ? go->transform() : nullptr; t != nullptr; t = t->parent()) {
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+    for (Transform* t = go ? go->transform() : nullptr; t != nullptr && found == nullptr; t = t->parent()) {
+        t->gameObject()->ForEachComponent<Canvas>([&](Canvas* c) {
+            if (c->enabled()) found = c;
+            return found == nullptr;
+        });
     }
-    return nullptr;
+    mCanvasCache.canvas = found;
+    mCanvasCache.version = version;
+    return found;
 }
 
 CanvasRenderer* Graphic::canvasRenderer() { return gameObject()->GetOrAddComponent<CanvasRenderer>(); }
@@ -51,6 +58,11 @@ void Graphic::InternalEnable() {
 void Graphic::InternalDisable(bool) { uidetail::RemoveItem(uidetail::Graphics(), this); }
 
 bool Graphic::Raycast(const Vector2&, Object*) const { return true; }
+
+void Graphic::SetLayoutDirty() {
+    if (!uidetail::LayoutActive()) return;
+    if (RectTransform* rt = rectTransform()) rt->NoteLayoutChange();
+}
 
 void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
     if (!useAlpha && !useRGB) return;
@@ -99,11 +111,12 @@ void Graphic::StepFade(float scaledDt, float unscaledDt) {
 
 namespace uidetail {
 void UpdateGraphicFades(float) {
-    auto list = Fading();
+    auto& list = Fading();
     float dt = Time::deltaTime();
     float udt = Time::unscaledDeltaTime();
-    for (auto& ref : list) {
-        if (Graphic* g = ref.Get()) g->StepFade(dt, udt);
+    // By index: a fade step adds nothing to the list, but the list may grow under a callback.
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Graphic* g = list[i].Get()) g->StepFade(dt, udt);
     }
     auto& live = Fading();
     for (size_t i = 0; i < live.size();) {

@@ -46,7 +46,8 @@ public:
     virtual void SetMaterial(Object* m) { mMaterial = m; }
 
     RectTransform* rectTransform() const;
-    // The nearest enabled canvas at or above this graphic (none when not on a canvas).
+    // The nearest enabled canvas at or above this graphic (none when not on a canvas). Kept until the
+    // scene's structure changes.
     Canvas* canvas() const;
     // Found or added on first use.
     CanvasRenderer* canvasRenderer();
@@ -63,9 +64,9 @@ public:
     // Whether a screen point (with the event camera) lies on this graphic beyond the rectangle test.
     virtual bool Raycast(const Vector2& screenPoint, Object* eventCamera) const;
 
-    // Layout-dirty marks are kept for the per-frame layout pass (which lays out every frame anyway).
-    virtual void SetAllDirty() {}
-    virtual void SetLayoutDirty() {}
+    // The layout pass lays out again what a change of this graphic's size may move.
+    virtual void SetAllDirty() { SetLayoutDirty(); }
+    virtual void SetLayoutDirty();
     virtual void SetVerticesDirty() {}
     virtual void SetMaterialDirty() {}
 
@@ -77,6 +78,19 @@ protected:
     void InternalDisable(bool ownerDeactivated) override;
 
 private:
+    // The canvas found last and the structure version it was found at; a copy starts empty.
+    struct CanvasCache {
+        Ref<Canvas> canvas;
+        uint64_t version = 0;
+        CanvasCache() = default;
+        CanvasCache(const CanvasCache&) {}
+        CanvasCache& operator=(const CanvasCache&) {
+            canvas = nullptr;
+            version = 0;
+            return *this;
+        }
+    };
+
     Color mColor = Color::White();
     bool mRaycastTarget = true;
     Vector4 mRaycastPadding;
@@ -90,6 +104,7 @@ private:
     float mFadeDuration = 0.0f;
     Color mFadeFrom;
     Color mFadeTo;
+    mutable CanvasCache mCanvasCache;
 };
 
 }  // namespace engine

@@ -24,10 +24,16 @@ public:
     Image(const Image&) = default;
 
     Sprite* sprite() const { return mSprite.Get(); }
-    void SetSprite(Sprite* s) { mSprite = s; }
+    void SetSprite(Sprite* s) {
+        mSprite = s;
+        SetLayoutDirty();
+    }
     // Shown instead of `sprite` while set (state transitions use it).
     Sprite* overrideSprite() const { return mOverrideSprite ? mOverrideSprite.Get() : mSprite.Get(); }
-    void SetOverrideSprite(Sprite* s) { mOverrideSprite = s; }
+    void SetOverrideSprite(Sprite* s) {
+        mOverrideSprite = s;
+        SetLayoutDirty();
+    }
     Type type() const { return mType; }
     void SetType(Type t) { mType = t; }
     FillMethod fillMethod() const { return mFillMethod; }

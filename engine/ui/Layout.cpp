@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -386,18 +387,6 @@ void ApplyControllers(RectTransform* rt, int axis) {
     for (RectTransform* c : kids) ApplyControllers(c, axis);
 }
 
-bool HasLayoutParts(const GameObject* go) {
-    for (const auto& c : go->components())
-        if (!c->IsDestroyed() && dynamic_cast<ILayoutController*>(c.get()) != nullptr) return true;
-    return false;
-}
-
-bool SubtreeHasLayout(RectTransform* rt) {
-    if (HasLayoutParts(rt->gameObject())) return true;
-    for (Transform* t : rt->children())
-        if (auto* c = dynamic_cast<RectTransform*>(t); c && SubtreeHasLayout(c)) return true;
-    return false;
-}
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
@@ -410,18 +399,124 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     ApplyControllers(rect, 1);
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) { uidetail::EnsureHooks(); }
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    uidetail::EnsureHooks();
+    if (rect != nullptr && !rect->IsDestroyed() && !rect->layoutMarked() && uidetail::LayoutActive())
+        uidetail::MarkLayout(rect);
+}
+
+void NoteLayoutChangeOf(const Component* c) {
+    if (!uidetail::LayoutActive() || c == nullptr) return;
+    GameObject* go = c->gameObjectOrNull();
+    if (auto* rt = go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr) rt->NoteLayoutChange();
+}
 
 namespace uidetail {
+
+int gLiveLayoutControllers = 0;
+
+namespace {
+struct LayoutState {
+    // Rectangles marked since the last pass.
+    std::vector<Ref<RectTransform>> marked;
+    bool all = true;
+    uint64_t version = 0;
+    bool rebuilding = false;
+};
+LayoutState& State() {
+    static LayoutState state;
+    return state;
+}
+// The live controllers, to find the canvases that have something to lay out.
+std::vector<Behaviour*>& LiveControllers() {
+    static std::vector<Behaviour*> list;
+    return list;
+}
+
+void ControllerLive(Behaviour* c, bool live) {
+    auto& list = LiveControllers();
+    auto it = std::find(list.begin(), list.end(), c);
+    if (live && it == list.end()) list.push_back(c);
+    if (!live && it != list.end()) list.erase(it);
+    gLiveLayoutControllers = static_cast<int>(list.size());
+    MarkAllLayouts();
+}
+
+void ClearMarks() {
+    for (auto& ref : State().marked)
+        if (RectTransform* rt = ref.Get()) rt->SetLayoutMarked(false);
+    State().marked.clear();
+}
+}  // namespace
+
+void MarkLayout(RectTransform* rect) {
+    LayoutState& st = State();
+    if (st.rebuilding || rect->layoutMarked()) return;
+    rect->SetLayoutMarked(true);
+    st.marked.emplace_back(rect);
+}
+
+void MarkAllLayouts() { State().all = true; }
+
+// Lays out the root canvases with a live controller whose layout may have changed: every one after the
+// structure changed, else those holding a marked rectangle. A layout left alone is the one the last
+// pass made, as nothing it reads has changed since.
 void RebuildAllLayouts() {
-    auto canvases = Canvases();
-    for (auto& ref : canvases) {
+    LayoutState& st = State();
+    if (LiveControllers().empty()) {
+        ClearMarks();
+        st.all = false;
+        st.version = StructureVersion();
+        return;
+    }
+    const bool all = st.all || st.version != StructureVersion();
+    if (!all && st.marked.empty()) return;
+    static ReusedList<Ref<Canvas>> scratch;
+    auto roots = scratch.Borrow();
+    for (const auto& ref : Canvases()) {
         Canvas* c = ref.Get();
         if (c == nullptr || !c->isLive() || !c->isRootCanvas()) continue;
         RectTransform* rt = c->rectTransform();
-        if (rt != nullptr && SubtreeHasLayout(rt)) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+        if (rt == nullptr) continue;
+        bool holds = false;
+        if (all) {
+            for (Behaviour* ctrl : LiveControllers())
+                if (ctrl->transform()->IsChildOf(rt)) holds = true;
+        } else {
+            for (const auto& m : st.marked)
+                if (RectTransform* r = m.Get(); r != nullptr && r->IsChildOf(rt)) holds = true;
+        }
+        if (holds) roots->emplace_back(c);
     }
+    ClearMarks();
+    // The pass's own changes need no pass of their own.
+    st.rebuilding = true;
+    for (const auto& ref : *roots)
+        if (Canvas* c = ref.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    st.rebuilding = false;
+    st.all = false;
+    st.version = StructureVersion();
 }
+
+void ResetLayouts() {
+    ClearMarks();
+    LiveControllers().clear();
+    gLiveLayoutControllers = 0;
+    State().all = true;
+    State().rebuilding = false;
+}
+
 }  // namespace uidetail
+
+void LayoutGroup::InternalEnable() {
+    uidetail::EnsureHooks();
+    uidetail::ControllerLive(this, true);
+}
+void LayoutGroup::InternalDisable(bool) { uidetail::ControllerLive(this, false); }
+void ContentSizeFitter::InternalEnable() {
+    uidetail::EnsureHooks();
+    uidetail::ControllerLive(this, true);
+}
+void ContentSizeFitter::InternalDisable(bool) { uidetail::ControllerLive(this, false); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Automatic layout: elements report minimum, preferred and flexible sizes; layout groups place their
-// children; content-size fitters size their own rectangle. The layout pass runs every frame after the
-// frame's changes (and on demand through LayoutRebuilder), widths first, then heights.
+// children; content-size fitters size their own rectangle. The layout pass runs at the end of each frame
+// over the canvases whose layout may have changed (and on demand through LayoutRebuilder), widths
+// first, then heights.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,9 @@
 
 namespace engine {
 
+// Tells the layout pass that a layout component's settings changed (see RectTransform::NoteLayoutChange).
+void NoteLayoutChangeOf(const Component* c);
+
 // Overrides the sizes other elements on the same object report (values below 0 are "not set").
 class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
@@ -18,21 +22,21 @@ public:
     LayoutElement(const LayoutElement&) = default;
 
     bool ignoreLayout() const override { return mIgnoreLayout; }
-    void SetIgnoreLayout(bool v) { mIgnoreLayout = v; }
+    void SetIgnoreLayout(bool v) { mIgnoreLayout = v; NoteLayoutChangeOf(this); }
     float minWidth() const override { return mMinWidth; }
-    void SetMinWidth(float v) { mMinWidth = v; }
+    void SetMinWidth(float v) { mMinWidth = v; NoteLayoutChangeOf(this); }
     float minHeight() const override { return mMinHeight; }
-    void SetMinHeight(float v) { mMinHeight = v; }
+    void SetMinHeight(float v) { mMinHeight = v; NoteLayoutChangeOf(this); }
     float preferredWidth() const override { return mPreferredWidth; }
-    void SetPreferredWidth(float v) { mPreferredWidth = v; }
+    void SetPreferredWidth(float v) { mPreferredWidth = v; NoteLayoutChangeOf(this); }
     float preferredHeight() const override { return mPreferredHeight; }
-    void SetPreferredHeight(float v) { mPreferredHeight = v; }
+    void SetPreferredHeight(float v) { mPreferredHeight = v; NoteLayoutChangeOf(this); }
     float flexibleWidth() const override { return mFlexibleWidth; }
-    void SetFlexibleWidth(float v) { mFlexibleWidth = v; }
+    void SetFlexibleWidth(float v) { mFlexibleWidth = v; NoteLayoutChangeOf(this); }
     float flexibleHeight() const override { return mFlexibleHeight; }
-    void SetFlexibleHeight(float v) { mFlexibleHeight = v; }
+    void SetFlexibleHeight(float v) { mFlexibleHeight = v; NoteLayoutChangeOf(this); }
     int layoutPriority() const override { return mLayoutPriority; }
-    void SetLayoutPriority(int v) { mLayoutPriority = v; }
+    void SetLayoutPriority(int v) { mLayoutPriority = v; NoteLayoutChangeOf(this); }
 
 private:
     bool mIgnoreLayout = false;
@@ -49,9 +53,9 @@ public:
     LayoutGroup(const LayoutGroup&) = default;
 
     RectOffset padding() const { return mPadding; }
-    void SetPadding(const RectOffset& p) { mPadding = p; }
+    void SetPadding(const RectOffset& p) { mPadding = p; NoteLayoutChangeOf(this); }
     TextAnchor childAlignment() const { return mChildAlignment; }
-    void SetChildAlignment(TextAnchor a) { mChildAlignment = a; }
+    void SetChildAlignment(TextAnchor a) { mChildAlignment = a; NoteLayoutChangeOf(this); }
 
     float minWidth() const override { return mTotalMin[0]; }
     float preferredWidth() const override { return mTotalPreferred[0]; }
@@ -65,6 +69,9 @@ public:
     std::vector<RectTransform*> rectChildren() const;
 
 protected:
+    void InternalEnable() override;
+    void InternalDisable(bool ownerDeactivated) override;
+
     // Fraction of the free space put before the children on an axis (0 start, 0.5 centre, 1 end).
     float GetAlignmentOnAxis(int axis) const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
@@ -85,21 +92,21 @@ public:
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     float spacing() const { return mSpacing; }
-    void SetSpacing(float v) { mSpacing = v; }
+    void SetSpacing(float v) { mSpacing = v; NoteLayoutChangeOf(this); }
     bool childForceExpandWidth() const { return mForceExpand[0]; }
-    void SetChildForceExpandWidth(bool v) { mForceExpand[0] = v; }
+    void SetChildForceExpandWidth(bool v) { mForceExpand[0] = v; NoteLayoutChangeOf(this); }
     bool childForceExpandHeight() const { return mForceExpand[1]; }
-    void SetChildForceExpandHeight(bool v) { mForceExpand[1] = v; }
+    void SetChildForceExpandHeight(bool v) { mForceExpand[1] = v; NoteLayoutChangeOf(this); }
     bool childControlWidth() const { return mControl[0]; }
-    void SetChildControlWidth(bool v) { mControl[0] = v; }
+    void SetChildControlWidth(bool v) { mControl[0] = v; NoteLayoutChangeOf(this); }
     bool childControlHeight() const { return mControl[1]; }
-    void SetChildControlHeight(bool v) { mControl[1] = v; }
+    void SetChildControlHeight(bool v) { mControl[1] = v; NoteLayoutChangeOf(this); }
     bool childScaleWidth() const { return mScale[0]; }
-    void SetChildScaleWidth(bool v) { mScale[0] = v; }
+    void SetChildScaleWidth(bool v) { mScale[0] = v; NoteLayoutChangeOf(this); }
     bool childScaleHeight() const { return mScale[1]; }
-    void SetChildScaleHeight(bool v) { mScale[1] = v; }
+    void SetChildScaleHeight(bool v) { mScale[1] = v; NoteLayoutChangeOf(this); }
     bool reverseArrangement() const { return mReverse; }
-    void SetReverseArrangement(bool v) { mReverse = v; }
+    void SetReverseArrangement(bool v) { mReverse = v; NoteLayoutChangeOf(this); }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -145,18 +152,18 @@ public:
     GridLayoutGroup(const GridLayoutGroup&) = default;
 
     Corner startCorner() const { return mStartCorner; }
-    void SetStartCorner(Corner c) { mStartCorner = c; }
+    void SetStartCorner(Corner c) { mStartCorner = c; NoteLayoutChangeOf(this); }
     Axis startAxis() const { return mStartAxis; }
-    void SetStartAxis(Axis a) { mStartAxis = a; }
+    void SetStartAxis(Axis a) { mStartAxis = a; NoteLayoutChangeOf(this); }
     Vector2 cellSize() const { return mCellSize; }
-    void SetCellSize(const Vector2& v) { mCellSize = v; }
+    void SetCellSize(const Vector2& v) { mCellSize = v; NoteLayoutChangeOf(this); }
     Vector2 spacing() const { return mSpacing; }
-    void SetSpacing(const Vector2& v) { mSpacing = v; }
+    void SetSpacing(const Vector2& v) { mSpacing = v; NoteLayoutChangeOf(this); }
     Constraint constraint() const { return mConstraint; }
-    void SetConstraint(Constraint c) { mConstraint = c; }
+    void SetConstraint(Constraint c) { mConstraint = c; NoteLayoutChangeOf(this); }
     int constraintCount() const { return mConstraintCount; }
     // At least 1.
-    void SetConstraintCount(int n) { mConstraintCount = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) { mConstraintCount = n < 1 ? 1 : n; NoteLayoutChangeOf(this); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -182,12 +189,16 @@ public:
     ContentSizeFitter(const ContentSizeFitter&) = default;
 
     FitMode horizontalFit() const { return mFit[0]; }
-    void SetHorizontalFit(FitMode m) { mFit[0] = m; }
+    void SetHorizontalFit(FitMode m) { mFit[0] = m; NoteLayoutChangeOf(this); }
     FitMode verticalFit() const { return mFit[1]; }
-    void SetVerticalFit(FitMode m) { mFit[1] = m; }
+    void SetVerticalFit(FitMode m) { mFit[1] = m; NoteLayoutChangeOf(this); }
 
     void SetLayoutHorizontal() override { HandleSelfFittingAlongAxis(0); }
     void SetLayoutVertical() override { HandleSelfFittingAlongAxis(1); }
+
+protected:
+    void InternalEnable() override;
+    void InternalDisable(bool ownerDeactivated) override;
 
 private:
     void HandleSelfFittingAlongAxis(int axis);
@@ -214,7 +225,9 @@ public:
     // Lays out the subtree under `rect` now: widths (inputs bottom-up, then controllers top-down),
     // then heights the same way.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
-    // The per-frame pass lays out everything anyway; kept so callers can state intent.
+    // Queues the canvas of `rect` for the end-of-frame layout pass. The pass lays out only the canvases
+    // marked since the last one (every canvas with a live controller after the scene's structure
+    // changed); rectangles and layout components mark themselves when they change.
     static void MarkLayoutForRebuild(RectTransform* rect);
 };
 

@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -85,11 +87,14 @@ void RectTransform::RecordSynced() const {
 }
 
 void RectTransform::OnTransformChanged() {
+    ++mChanges;
+    NoteLayoutChange();
     if (mWriting) return;
     Sync();
 }
 
 void RectTransform::OnParentChanged() {
+    ++mChanges;
     Sync();
     OnRectChanged();
 }
@@ -98,12 +103,40 @@ void RectTransform::InternalAwake() { ForceUpdateRectTransforms(); }
 void RectTransform::InternalEnable() { ForceUpdateRectTransforms(); }
 
 void RectTransform::OnRectChanged() {
+    ++mChanges;
+    NoteLayoutChange();
     for (Transform* child : children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) {
             rt->Sync();
             rt->OnRectChanged();
         }
     }
+}
+
+const RectTransform::LayoutParts& RectTransform::layoutParts() const {
+    const uint64_t version = StructureVersion();
+    if (mLayoutParts.version == version) return mLayoutParts;
+    bool controller = false, group = false;
+    if (GameObject* go = gameObjectOrNull()) {
+        for (const auto& c : go->components()) {
+            if (c->IsDestroyed() || !c->isLive()) continue;
+            if (dynamic_cast<ILayoutController*>(c.get()) == nullptr) continue;
+            controller = true;
+            if (dynamic_cast<LayoutGroup*>(c.get()) != nullptr) group = true;
+        }
+    }
+    mLayoutParts.controller = controller;
+    mLayoutParts.group = group;
+    mLayoutParts.version = version;
+    return mLayoutParts;
+}
+
+void RectTransform::NoteLayoutChange() {
+    if (!uidetail::LayoutActive() || mLayoutMarked) return;
+    bool read = layoutParts().controller;
+    if (!read)
+        if (auto* p = dynamic_cast<RectTransform*>(parent())) read = p->layoutParts().group;
+    if (read) uidetail::MarkLayout(this);
 }
 
 void RectTransform::ForceUpdateRectTransforms() {

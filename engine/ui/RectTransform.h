@@ -58,6 +58,17 @@ public:
 
     // The parent's rectangle (zero size at the origin when the parent is not a UI rectangle).
     Rect parentRect() const;
+
+    // Engine internal: something the layout of this rectangle depends on changed (its values, or an
+    // element on its object). Marks it for the layout pass when a live layout controller reads it: one
+    // on this object, or a layout group on the parent.
+    void NoteLayoutChange();
+    // Counts the changes of this rectangle's values (and of its parent's rectangle): a cache of
+    // something worked out from them is good while this stands.
+    uint32_t changeCount() const { return mChanges; }
+    // Engine internal: the layout pass's mark, set while the rectangle waits in its list.
+    bool layoutMarked() const { return mLayoutMarked; }
+    void SetLayoutMarked(bool v) { mLayoutMarked = v; }
     // The anchor reference point in the parent's local space.
     Vector2 anchorReferencePoint() const;
 
@@ -75,6 +86,21 @@ private:
     // Called after this rectangle's size, anchors or pivot changed: children follow.
     void OnRectChanged();
 
+    // Whether live layout controllers (and groups among them) sit on this object, as found at a
+    // structure version; a copy starts empty.
+    struct LayoutParts {
+        uint64_t version = 0;
+        bool controller = false;
+        bool group = false;
+        LayoutParts() = default;
+        LayoutParts(const LayoutParts&) {}
+        LayoutParts& operator=(const LayoutParts&) {
+            version = 0;
+            return *this;
+        }
+    };
+    const LayoutParts& layoutParts() const;
+
     Vector2 mAnchorMin{0.5f, 0.5f};
     Vector2 mAnchorMax{0.5f, 0.5f};
     Vector2 mPivot{0.5f, 0.5f};
@@ -84,6 +110,9 @@ private:
     mutable Vector2 mSyncedRef;
     mutable bool mFresh = true;
     mutable bool mWriting = false;
+    mutable LayoutParts mLayoutParts;
+    bool mLayoutMarked = false;
+    uint32_t mChanges = 0;
 };
 
 }  // namespace engine

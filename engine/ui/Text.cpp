@@ -35,6 +35,7 @@ void Text::SetFontSize(int size) {
         size = 0;
     }
     mFontSize = size;
+    SetLayoutDirty();
 }
 
 std::string Text::StrippedText() const {

@@ -33,9 +33,15 @@ public:
     Text(const Text&) = default;
 
     const std::string& text() const { return mText; }
-    virtual void SetText(std::string value) { mText = std::move(value); }
+    virtual void SetText(std::string value) {
+        mText = std::move(value);
+        SetLayoutDirty();
+    }
     Font* font() const { return mFont.Get(); }
-    void SetFont(Font* f) { mFont = f; }
+    void SetFont(Font* f) {
+        mFont = f;
+        SetLayoutDirty();
+    }
     int fontSize() const { return mFontSize; }
     // At least 0 (negative sizes become 0 with an error).
     void SetFontSize(int size);
@@ -46,11 +52,20 @@ public:
     bool alignByGeometry() const { return mAlignByGeometry; }
     void SetAlignByGeometry(bool v) { mAlignByGeometry = v; }
     float lineSpacing() const { return mLineSpacing; }
-    void SetLineSpacing(float v) { mLineSpacing = v; }
+    void SetLineSpacing(float v) {
+        mLineSpacing = v;
+        SetLayoutDirty();
+    }
     bool supportRichText() const { return mRichText; }
-    void SetSupportRichText(bool v) { mRichText = v; }
+    void SetSupportRichText(bool v) {
+        mRichText = v;
+        SetLayoutDirty();
+    }
     HorizontalWrapMode horizontalOverflow() const { return mHorizontalOverflow; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { mHorizontalOverflow = m; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) {
+        mHorizontalOverflow = m;
+        SetLayoutDirty();
+    }
     VerticalWrapMode verticalOverflow() const { return mVerticalOverflow; }
     void SetVerticalOverflow(VerticalWrapMode m) { mVerticalOverflow = m; }
     bool resizeTextForBestFit() const { return mBestFit; }

@@ -40,6 +40,7 @@ void EnsureHooks() {
             Canvases().clear();
             EventSystems().clear();
             ResetEventSystems();
+            ResetLayouts();
             CanvasScreen::ResetToDefaults();
         });
         return true;

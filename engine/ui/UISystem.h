@@ -9,6 +9,7 @@ namespace engine {
 class Graphic;
 class Canvas;
 class EventSystem;
+class RectTransform;
 }  // namespace engine
 
 namespace engine::uidetail {
@@ -38,6 +39,17 @@ void RemoveItem(std::vector<Ref<T>>& list, T* item) {
         }
     }
 }
+
+// The layout pass's bookkeeping (Layout.cpp). Marks are only kept while a live layout controller exists:
+// without one there is nothing to lay out, and one becoming live changes the structure version, which
+// lays out everything anew.
+extern int gLiveLayoutControllers;
+inline bool LayoutActive() { return gLiveLayoutControllers > 0; }
+// Queues the rectangle's canvas for the next pass.
+void MarkLayout(RectTransform* rect);
+// Lays out every canvas with a live controller in the next pass.
+void MarkAllLayouts();
+void ResetLayouts();
 
 // Per-frame passes, defined by their modules.
 void UpdateGraphicFades(float dt);

@@ -84,7 +84,9 @@ void DiggerVisual::SetSpeedAnimMove(float speed) {
 }
 
 void DiggerVisual::OnHit(std::any) {
-    StatDigger::SetHpDiggerCurrent(StatDigger::HpDiggerCurrent() - 1);
+    // Hit points go below 0 on later hits, but never past the int range.
+    const int hp = StatDigger::HpDiggerCurrent();
+    StatDigger::SetHpDiggerCurrent(hp > std::numeric_limits<int>::min() ? hp - 1 : hp);
     ManagerEvent::RaiseEvent(EventCMD::EVENT_FLICK_SCREEN, 1.0f);
 }
 

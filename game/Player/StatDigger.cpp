@@ -1,7 +1,5 @@
 #include "game/Player/StatDigger.h"
 
-#include <algorithm>
-
 #include "game/Player/DrillReset.h"
 #include "zedad/Core/ManagerEvent.h"
 
@@ -19,8 +17,7 @@ const bool kResetHook = (Vedeva::detail::EnsureDrillResetHook(), true);
 int StatDigger::HpDiggerCurrent() { return hpDiggerCurrent; }
 
 void StatDigger::SetHpDiggerCurrent(int v) {
-    // Hit points stop at 0: hits after the loss change nothing and never show negative values.
-    v = std::max(v, 0);
+    // No lower bound: hits after the loss go below 0 (the HUD's bar stays empty) without a second loss.
     if (v == hpDiggerCurrent) return;
     hpDiggerCurrent = v;
     ManagerEvent::RaiseEvent(EventCMD::EVENT_UPDATE_UI_HP, v);

@@ -8,7 +8,8 @@ public:
     static float posZ;
     static int hpDiggerMax;
 
-    // Writing a new value announces it (EVENT_UPDATE_UI_HP); reaching 0 raises the loss once.
+    // Writing a new value announces it (EVENT_UPDATE_UI_HP); reaching 0 raises the loss. There is no
+    // lower bound.
     static int HpDiggerCurrent();
     static void SetHpDiggerCurrent(int v);
 

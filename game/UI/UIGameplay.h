@@ -53,7 +53,8 @@ public:
 
     // Creation: the panel's own steps, Instance, then the ten bus listeners.
     void Awake() override;
-    // Registers the listeners again when a disabled HUD comes back (creation already registered them).
+    // Registers the listeners again when a disabled HUD comes back (creation already registered them),
+    // so a HUD switched off and on does not stay deaf.
     void OnEnable() override;
     // Removes the ten listeners; takes the place of the panel's own disable reset.
     void OnDisable() override;

@@ -16,8 +16,11 @@ using LegacyAlpha = BigNumberAlphaT<true>;
 
 namespace {
 
-// The longest text a number in range can give: its digits, a sign, a point and a few decimals.
-constexpr size_t kTextBound = BigNumberAlpha::MAX_POW + 64;
+// The most integer digits a number can have: the largest power, and a readable value put in by hand
+// that is not scaled down (a float has at most 39 integer digits, a decimal 29).
+constexpr int kLengthBound = BigNumberAlpha::MAX_POW + 39;
+// The longest text: those digits, a sign, a point and a few decimals.
+constexpr size_t kTextBound = kLengthBound + 24;
 
 void Bounded(const std::string& s) { FUZZ_REQUIRE(s.size() <= kTextBound); }
 
@@ -28,7 +31,7 @@ void Texts(const N& n) {
     Bounded(n.GetNotationString());
     Bounded(n.GetKKKString());
     Bounded(n.GetKKKUnit());
-    FUZZ_REQUIRE(n.Length() <= BigNumberAlpha::MAX_POW + 16);
+    FUZZ_REQUIRE(n.Length() <= kLengthBound);
     (void)n.ToInt();
     (void)n.ToLong();
 }

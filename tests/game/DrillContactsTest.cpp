@@ -76,6 +76,15 @@ protected:
         rig.controller->StarMove(0.5f);
         Steps(1);
     }
+    // A plain coin pickup: its collider.
+    engine::Collider* MakeCoin() {
+        engine::BuildScope scope;
+        auto* go = engine::GameObject::Create("Coin");
+        go->SetTag("Coin");
+        engine::Collider* col = go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<Coin>();
+        return col;
+    }
     // An obstacle object with one mesh part; `partProbe` puts a probe on the part itself too.
     ProbeObstacle* MakeObstacle(float time, engine::Collider** partCollider, ProbeObstacle** partProbe = nullptr) {
         engine::BuildScope scope;
@@ -254,15 +263,7 @@ TEST_F(DrillContactsTest, CoinCountStopsAtTheLargestCountInsteadOfWrapping) {
     GameController::SetCoinNumber(std::numeric_limits<int>::max() - 2);
     BusRecorder bus;
     bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
-    engine::Collider* col = nullptr;
-    {
-        engine::BuildScope scope;
-        auto* go = engine::GameObject::Create("Coin");
-        go->SetTag("Coin");
-        col = go->AddComponent<engine::SphereCollider>();
-        go->AddComponent<Coin>();
-    }
-    rig.visual->OnTriggerEnter(col);
+    rig.visual->OnTriggerEnter(MakeCoin());
     constexpr int kMax = std::numeric_limits<int>::max();
     EXPECT_EQ(GameController::CoinNumber(), kMax);
     EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{kMax - 1, kMax}));
@@ -290,15 +291,7 @@ TEST_F(DrillContactsTest, CoinRewardArrivesOneAtATimeWithTheFlyingCoins) {
     GameController::SetCoinNumber(7);
     BusRecorder bus;
     bus.Listen({EventCMD::EVENT_UPDATE_TEXT_COIN});
-    engine::Collider* col = nullptr;
-    {
-        engine::BuildScope scope;
-        auto* go = engine::GameObject::Create("Coin");
-        go->SetTag("Coin");
-        col = go->AddComponent<engine::SphereCollider>();
-        go->AddComponent<Coin>();
-    }
-    rig.visual->OnTriggerEnter(col);
+    rig.visual->OnTriggerEnter(MakeCoin());
     EXPECT_EQ(GameController::CoinNumber(), 7);  // nothing yet: the coins are in flight
     Steps(120);
     EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_TEXT_COIN), (std::vector<int>{8, 9, 10, 11, 12}));

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(DrillStatsTest, HitPointsRunFiveToZeroWithTheLossOnceAndStopThere) {
+TEST_F(DrillStatsTest, HitPointsRunFromFiveWithTheLossOnceAtZero) {
     BusRecorder bus;
     bus.Listen({EventCMD::EVENT_UPDATE_UI_HP, EventCMD::EVENT_POPUP_LOSE, EventCMD::EVENT_FLICK_SCREEN});
     DrillRig rig = DrillRig::Make();
@@ -49,10 +49,16 @@ TEST_F(DrillStatsTest, HitPointsRunFiveToZeroWithTheLossOnceAndStopThere) {
     EXPECT_FALSE(rig.controller->isStartMove);
     bus.Clear();
 
-    // A sixth hit still flashes but hit points stay at 0: no negative value, no second loss.
+    // Hit points have no lower bound: the sixth raises 11 with -1 and the flash, and no second loss.
     ManagerEvent::RaiseEvent(EventCMD::EVENT_PLAYER_HIT, 1);
-    EXPECT_EQ(bus.Commands(), std::vector<EventCMD>{EventCMD::EVENT_FLICK_SCREEN});
-    EXPECT_EQ(StatDigger::HpDiggerCurrent(), 0);
+    EXPECT_EQ(bus.Commands(), (std::vector<EventCMD>{EventCMD::EVENT_UPDATE_UI_HP, EventCMD::EVENT_FLICK_SCREEN}));
+    EXPECT_EQ(bus.Values<int>(EventCMD::EVENT_UPDATE_UI_HP), std::vector<int>{-1});
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), -1);
+
+    // The count cannot run past the int range.
+    StatDigger::SetHpDiggerCurrent(std::numeric_limits<int>::min());
+    ManagerEvent::RaiseEvent(EventCMD::EVENT_PLAYER_HIT, 1);
+    EXPECT_EQ(StatDigger::HpDiggerCurrent(), std::numeric_limits<int>::min());
 }
 
 TEST_F(DrillStatsTest, LevelStartingAtFullHitPointsRaisesNothingAndPositionIsPublished) {

@@ -164,7 +164,7 @@ TEST_F(HudGameplay, HitPointBarTweensToItsShareAndPulsesBackToRestAfterQuickHits
     struct Case {
         int hp;
         float fill;
-    } cases[] = {{4, 0.83f}, {2, 0.49f}, {0, 0.15f}};
+    } cases[] = {{4, 0.83f}, {2, 0.49f}, {0, 0.15f}, {-1, 0.0f}};  // below 0 the bar is empty
     for (const Case& c : cases) {
         ManagerEvent::RaiseEvent(EventCMD::EVENT_UPDATE_UI_HP, c.hp);
         Steps(5);

@@ -1,5 +1,8 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -18,9 +21,23 @@ namespace {
 // Plain thread-locals without constructors: safe to touch from the first allocation on.
 thread_local bool tCounting = false;
 thread_local uint64_t tCount = 0;
+thread_local bool tPrintStacks = false;
+
+void PrintStack() {
+    // Not counted: printing may allocate.
+    tCounting = false;
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    constexpr char kHeader[] = "-- allocation:\n";
+    (void)!write(STDERR_FILENO, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    tCounting = true;
+}
 
 inline void Note() {
-    if (tCounting) ++tCount;
+    if (!tCounting) return;
+    ++tCount;
+    if (tPrintStacks) PrintStack();
 }
 }  // namespace
 
@@ -98,6 +115,8 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p
 namespace alloccount {
 
 bool CountsMalloc() { return DIGGER_COUNT_MALLOC != 0; }
+
+void SetPrintStacks(bool on) { tPrintStacks = on; }
 
 void Start() {
     tCount = 0;

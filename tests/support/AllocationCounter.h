@@ -9,6 +9,9 @@ namespace alloccount {
 // Whether this build also counts malloc, calloc and realloc (not under sanitizers, which own them).
 bool CountsMalloc();
 void Start();
+// While on, each counted allocation also prints its call stack to standard error (to find where a
+// frame allocates; names need a program linked with -rdynamic).
+void SetPrintStacks(bool on);
 // The allocations since Start; counting stops.
 uint64_t Stop();
 

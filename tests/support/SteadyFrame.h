@@ -1,12 +1,17 @@
 #pragma once
 // Tells the steady frames of a run apart. A steady frame is a frame of a level in mid-play (the level
-// loaded and its drill launched, neither won nor lost) that loads no scene, makes no object (no pool
-// grows) and saves nothing (no coin arrives, no level is reached).
+// loaded and its drill launched, neither won nor lost) in which nothing begins: it loads no scene,
+// grows no pool (makes no object, grows no particle storage), saves nothing (no coin arrives, no level
+// is reached) and starts no tween or routine (the start of a break, a hit, a coin's flight or a
+// timer). Such a frame moves the drill, its camera and what is already under way.
 #include "app/lib/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
 #include "game/DataSaveinGame.h"
 #include "game/GameController.h"
 #include "game/Player/DiggerController.h"
@@ -22,11 +27,18 @@ public:
         mCoins = GameController::CoinNumber();
         mLevel = DataSaveinGame::LevelCurrent();
         mMade = engine::Object::InstancesMade();
+        mParticleStorage = engine::ParticleSystem::StorageGrowthCount();
+        mTweens = engine::Tweens::RegisteredCount();
+        mRoutines = engine::detail::StartedRoutineCount();
     }
+    // Whether the frame about to be stepped is in mid-play (known after Before).
+    bool midPlay() const { return mMidPlay; }
     // Whether the frame stepped since Before was steady.
     bool After(const digger::GameRun& run) const {
         return mMidPlay && run.levelInPlay() && SceneHandle() == mScene && GameController::CoinNumber() == mCoins &&
-               DataSaveinGame::LevelCurrent() == mLevel && engine::Object::InstancesMade() == mMade;
+               DataSaveinGame::LevelCurrent() == mLevel && engine::Object::InstancesMade() == mMade &&
+               engine::ParticleSystem::StorageGrowthCount() == mParticleStorage &&
+               engine::Tweens::RegisteredCount() == mTweens && engine::detail::StartedRoutineCount() == mRoutines;
     }
 
 private:
@@ -50,6 +62,9 @@ private:
     int mCoins = 0;
     int mLevel = 0;
     int mMade = 0;
+    uint64_t mParticleStorage = 0;
+    uint64_t mTweens = 0;
+    uint64_t mRoutines = 0;
 };
 
 }  // namespace steady

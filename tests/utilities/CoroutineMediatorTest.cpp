@@ -237,6 +237,41 @@ TEST_F(HostTest, ConditionEventsTriggerOnceAndUpdateWhileFalse) {
     EXPECT_TRUE(CoroutineMediator::Instance()->conditionEventsManager().IsEmpty());
 }
 
+TEST_F(HostTest, TriggeredRecordLeavesAfterItsCallback) {
+    auto listed = [] { return !CoroutineMediator::Instance()->conditionEventsManager().IsEmpty(); };
+    auto rec = std::make_shared<WaitUtil::ConditionEvent>(5);
+    rec->triggerCondition = [] { return true; };
+    int fired = 0;
+    bool listedDuringCall = false;
+    rec->onTrigger = [&] {
+        ++fired;
+        listedDuringCall = listed();
+        rec->Start();  // the very record again: it still leaves once the call returns
+    };
+    rec->Start();
+    Steps(3);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(listedDuringCall);
+    EXPECT_FALSE(listed());
+
+    // A new record under the same id, registered from the call, takes the slot and stays.
+    int next = 0;
+    auto first = std::make_shared<WaitUtil::ConditionEvent>(6);
+    first->triggerCondition = [] { return true; };
+    first->onTrigger = [&] {
+        auto second = std::make_shared<WaitUtil::ConditionEvent>(6);
+        second->triggerCondition = [] { return true; };
+        second->onTrigger = [&] { ++next; };
+        second->Start();
+    };
+    first->Start();
+    Steps(1);
+    EXPECT_EQ(next, 0);  // first visited in the next tick
+    Steps(1);
+    EXPECT_EQ(next, 1);
+    EXPECT_FALSE(listed());
+}
+
 TEST_F(HostTest, WaitTaskCallsBackOnMainThreadAfterCompletion) {
     std::atomic<bool> release{false};
     bool called = false;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,9 @@ TEST_F(ExtendsTest, RandomPicksAndShuffle) {
     }
     std::mt19937 rng(1);
     EXPECT_EQ(Extends::random(std::vector<int>{9}, rng), 9);
+    // An empty list has no element: both picks fail as an out-of-range index does.
+    EXPECT_THROW(Extends::random(std::vector<int>{}, rng), std::out_of_range);
+    EXPECT_THROW(Extends::random(std::vector<int>{}), std::out_of_range);
 
     // Shuffles of 0 or 1 element draw nothing.
     engine::Random::InitState(5);

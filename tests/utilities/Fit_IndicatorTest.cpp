@@ -206,6 +206,40 @@ TEST_F(IndicatorTest, DistanceLabelShowsFormattedDistance) {
     EXPECT_FLOAT_EQ(shadow->effectiveColor().a, 0.0f);
 }
 
+TEST_F(IndicatorTest, InactiveTemplateStillHidesThePartNotInUse) {
+    viewer->defaultIndicatorPanel->SetActive(false);
+    engine::LogCapture logs;
+    IndicatorTarget* t = Track("Front", Vector3(0, 0, 20));
+    Steps(8, 0.05f);
+    EXPECT_TRUE(OnPart(t)->activeSelf());
+    EXPECT_FALSE(OffPart(t)->activeSelf());
+    EXPECT_FALSE(logs.Contains(engine::LogType::Error, "inactive"));
+}
+
+TEST_F(IndicatorTest, DistanceLabelMovesWhenTheTargetsVisibilityFlips) {
+    GameObject* go = GameObject::Create("D");
+    go->transform()->SetPosition(Vector3(0, 0, 10));
+    IndicatorDistanceTracker* label = nullptr;
+    {
+        engine::BuildScope build;
+        go->AddComponent<IndicatorTarget>();
+        label = go->AddComponent<IndicatorDistanceTracker>();
+    }
+    Steps(3, 0.05f);
+    ASSERT_NE(label->distanceText(), nullptr);
+    IndicatorPanel* panel = go->GetComponent<IndicatorTarget>()->indicatorPanel();
+    engine::Transform* text = label->distanceText()->transform();
+    ASSERT_EQ(text->parent(), panel->onScreen->transform());  // built before the first pass saw it
+    go->transform()->SetPosition(Vector3(0, 0, -10));  // behind the camera: to the edge marker
+    Steps(2, 0.05f);
+    EXPECT_EQ(text->parent(), panel->offScreen->transform());
+    EXPECT_EQ(text->localPosition(), Vector3(0, -50, 0));
+    go->transform()->SetPosition(Vector3(0, 0, 10));  // in view again
+    Steps(2, 0.05f);
+    EXPECT_EQ(text->parent(), panel->onScreen->transform());
+    EXPECT_EQ(text->localPosition(), Vector3(0, 65, 0));
+}
+
 TEST_F(IndicatorTest, PanelWithoutPartsLogsAndTargetWithoutViewerIsSafe) {
     engine::LogCapture logs;
     GameObject::Create("P")->AddComponent<IndicatorPanel>();

@@ -212,6 +212,16 @@ TEST_F(FitTest, ResolutionFixerMatchesByDisplayAspect) {
         EXPECT_EQ(cs->matchWidthOrHeight(), c.match);
         EXPECT_EQ(raised, 1);
     }
+
+    // Without a canvas scaler the fit does nothing, and announces nothing either.
+    GameObject* bare = GameObject::Create("Bare");
+    int raised = 0;
+    bare->SetActive(false);
+    auto* fixer = bare->AddComponent<Utilities::Components::ResolutionFixer>();
+    fixer->OnChangeSize = [&raised]() { ++raised; };
+    bare->SetActive(true);
+    fixer->Fix();
+    EXPECT_EQ(raised, 0);
 }
 
 TEST_F(FitTest, GridCellsStayWithinPercentBounds) {

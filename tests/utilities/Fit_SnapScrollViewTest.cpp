@@ -177,4 +177,36 @@ TEST_F(VerticalSnapTest, DragFollowsTheNearestEntryToThePoint) {
     EXPECT_FALSE(snap->IsDragging());
 }
 
+TEST_F(VerticalSnapTest, SnapStepAfterAShorterListStaysWithinIt) {
+    Steps(1);
+    snap->MoveToItem(8, true);
+    ASSERT_EQ(snap->CurrentIndex(), 8);
+    Steps(1);
+    // Three entries now, and no reference point to refocus by: the focus is left past the list.
+    std::vector<engine::Ref<RectTransform>> three;
+    three.reserve(3);
+    for (int i = 0; i < 3; ++i) three.emplace_back(items[static_cast<size_t>(i)]);
+    snap->m_PointToCheckDistanceToCenter = nullptr;
+    snap->Init(std::move(three));
+    const float y = content->anchoredPosition().y;
+    content->SetAnchoredPosition(Vector2(0, y - 5));  // slow enough for the snap step
+    Steps(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, y - 5);
+}
+
+TEST_F(SnapTest, VerticalContentShorterThanViewportLandsOnABound) {
+    Build(2, Vector2(200, 400), Vector2(200, 100), false);  // content 200 high in a 400 high view
+    auto* snap = scroll->gameObject()->AddComponent<VerticalSnapScrollView>();
+    snap->m_ScrollView = scroll;
+    for (RectTransform* i : items) snap->m_Items.emplace_back(i);
+    Steps(1);
+    EXPECT_FLOAT_EQ(snap->contentYMin(), 100.0f);  // -(200 - 100 - 200): above the maximum
+    EXPECT_FLOAT_EQ(snap->contentYMax(), -100.0f);
+    // The engine's clamp: below the minimum gives the minimum, anything else above the maximum the maximum.
+    snap->MoveToItem(0, true);  // target 0
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 100.0f);
+    snap->MoveToItem(1, true);  // target 100
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -100.0f);
+}
+
 }  // namespace

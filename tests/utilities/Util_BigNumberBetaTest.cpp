@@ -68,6 +68,11 @@ TEST_F(UtilBigNumberBetaTest, MixesWithTheFloatNumber) {
     EXPECT_EQ(beta.ToInt(), 1500);
     EXPECT_EQ((BigNumberBeta(500) + alpha).ToInt(), 2000);
     EXPECT_EQ(BigNumberBeta::Pow(BigNumberAlpha(2.0f), 3).ToInt(), 8);
+
+    // A float's readable value carries the float's 7 digits, not the binary tail of the double.
+    EXPECT_EQ(BigNumberBeta(BigNumberAlpha(1.1f)).readableValue, Decimal::Parse("1.1"));
+    EXPECT_EQ(BigNumberBeta(1.1f).readableValue, Decimal::Parse("1.1"));
+    EXPECT_EQ(BigNumberBeta(0.3f).GetString(false), BigNumberBeta(Decimal::Parse("0.3")).GetString(false));
 }
 
 TEST_F(UtilBigNumberBetaTest, ComparisonsAndConversions) {

@@ -1,4 +1,6 @@
 // Effect wrappers: plain ones on the scheduler host and components counting their own lifetime.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "UtilitiesTestUtil.h"
@@ -108,6 +110,54 @@ TEST_F(UtilEffectsTest, DestroyedWrapperTakesItsSelfHideWithIt) {
     Steps(30, 0.1f);
     EXPECT_EQ(hidden, 0);
     EXPECT_TRUE(root->activeSelf());
+}
+
+TEST_F(UtilEffectsTest, CallbacksMayFreeTheirOwnWrapper) {
+    // Each callback frees the wrapper that calls it and goes on afterwards; nothing may touch the freed
+    // wrapper later (the sanitizer build reports any access).
+    enum class In { Hidden, FinishedMovement, FinishedOneOfSeveral };
+    for (In where : {In::Hidden, In::FinishedMovement, In::FinishedOneOfSeveral}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        GameObject* root = GameObject::Create("Fx");
+        ParticleSystem* ps = AddSystem(root, 100.0f, 0.3f);
+        auto fx = std::make_unique<CFX_Particle>(root);
+        fx->mControllableParticle = ps;
+        SpawnParticles(ps, {{0, 0, 0}, {1, 0, 0}});
+        GameObject* target = GameObject::Create("Target");
+        int after = 0;
+        auto freeIt = [&fx, &after] {
+            fx.reset();
+            ++after;
+        };
+        if (where == In::Hidden) {
+            fx->onHidden = freeIt;
+            fx->AutoDeactive(0.3f);
+        } else if (where == In::FinishedMovement) {
+            fx->onFinishedMovement = freeIt;
+            CoroutineUtil::StartCoroutine(fx->IE_MoveEmits(target->transform(), 0.3f, 0.0f));
+        } else {
+            // The first arrival frees the wrapper while the schedule still waits for the second.
+            fx->onFinishedMovementSeparately = freeIt;
+            CoroutineUtil::StartCoroutine(fx->IE_MoveEmitsSeparately(target->transform(), 0.4f, 0.0f));
+        }
+        Steps(12, 0.1f);
+        EXPECT_EQ(fx, nullptr);
+        EXPECT_EQ(after, 1);
+    }
+
+    // A component's hide callback may replace itself.
+    GameObject* go = GameObject::Create("Fx");
+    auto* component = go->AddComponent<CFX_ParticleComponent>();
+    AddSystem(go, 0.2f, 0.2f);
+    int hidden = 0;
+    std::string spare(64, 'x');  // a capture too large to be kept inside the callback object
+    component->onHidden = [component, &hidden, spare] {
+        component->onHidden = nullptr;
+        hidden += static_cast<int>(spare.size());
+    };
+    component->Play(true, 0.0f);
+    Steps(4, 0.1f);
+    EXPECT_EQ(hidden, 64);
 }
 
 TEST_F(UtilEffectsTest, ComponentHidesAfterUnscaledLifetime) {

@@ -1,4 +1,5 @@
 // Interval loops, countdown objects (plain and job-stepped) and the frame counter.
+#include <memory>
 #include <vector>
 
 #include "UtilitiesTestUtil.h"
@@ -67,6 +68,46 @@ TEST_F(UtilTimersTest, IntervalLoopBreaksAndZeroIntervalRunsEveryFrame) {
         Steps(3);
         EXPECT_EQ(calls, (std::vector<char>{'F', 'L', 'F', 'L', 'F', 'L', 'F'}));
     }
+}
+
+TEST_F(UtilTimersTest, ACallbackMayFreeOrKillItsOwnLoop) {
+    // Each callback frees the loop that runs it and goes on afterwards; neither the callback nor the
+    // routine may touch the freed loop (the sanitizer build reports any access).
+    enum class In { FirstUpdate, BreakCondition, Break, LateUpdate };
+    for (In where : {In::FirstUpdate, In::BreakCondition, In::Break, In::LateUpdate}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        auto loop = std::make_unique<CustomUpdate>();
+        int after = 0;
+        auto freeIt = [&loop, &after] {
+            loop.reset();
+            ++after;
+        };
+        loop->interval = 0.25f;
+        if (where == In::FirstUpdate) loop->onFirstUpdate = freeIt;
+        if (where == In::BreakCondition) loop->breakCondition = [freeIt] {
+            freeIt();
+            return false;
+        };
+        if (where == In::Break) {
+            loop->breakCondition = [] { return true; };
+            loop->onBreak = freeIt;
+        }
+        if (where == In::LateUpdate) loop->onLateUpdate = freeIt;
+        loop->Run();
+        Steps(5, 0.1f);
+        EXPECT_EQ(loop, nullptr);
+        EXPECT_EQ(after, 1);
+    }
+
+    // Killed at the end of a cycle, the loop starts no further cycle.
+    CustomUpdate loop;
+    int firsts = 0;
+    loop.onFirstUpdate = [&] { ++firsts; };
+    loop.onLateUpdate = [&] { loop.Kill(); };
+    loop.Run();
+    Steps(3);
+    EXPECT_EQ(firsts, 1);
+    EXPECT_FALSE(loop.isWorking());
 }
 
 TEST_F(UtilTimersTest, MiscTimerCountsToItsTarget) {

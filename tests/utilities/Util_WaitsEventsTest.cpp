@@ -99,6 +99,49 @@ TEST_F(UtilWaitsEventsTest, KillRunAgainAndDestructionStopTheRoutine) {
     EXPECT_EQ(c.brk, 0);
 }
 
+TEST_F(UtilWaitsEventsTest, ACallbackMayFreeOrKillItsOwnWait) {
+    // Each callback frees the wait that runs it and goes on afterwards; neither the callback nor the
+    // routine may touch the freed wait (the sanitizer build reports any access).
+    enum class In { Start, BreakCondition, Break, Complete };
+    for (In where : {In::Start, In::BreakCondition, In::Break, In::Complete}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        Steps(1, 0.1f);
+        auto wait = std::make_unique<CustomWait>();
+        int after = 0;
+        auto freeIt = [&wait, &after] {
+            wait.reset();
+            ++after;
+        };
+        wait->waitTime = 0.25f;
+        if (where == In::Start) wait->onStart = freeIt;
+        if (where == In::BreakCondition) wait->breakCondition = [freeIt] {
+            freeIt();
+            return false;
+        };
+        if (where == In::Break) {
+            wait->breakCondition = [] { return true; };
+            wait->onBreak = freeIt;
+        }
+        if (where == In::Complete) wait->onComplete = freeIt;
+        wait->Run();
+        Steps(5, 0.1f);
+        EXPECT_EQ(wait, nullptr);
+        EXPECT_EQ(after, 1);
+    }
+
+    // Killed from its own start, a wait that would run out in that step does not complete.
+    Steps(1, 0.1f);
+    CustomWait w;
+    Calls c;
+    c.Hook(w);
+    w.onStart = [&w] { w.Kill(); };
+    w.waitTime = 0.05f;
+    w.Run();
+    Steps(2, 0.1f);
+    EXPECT_EQ(c.complete, 0);
+    EXPECT_FALSE(w.isRunning());
+}
+
 TEST_F(UtilWaitsEventsTest, ProgressBarFindsItsValueBarAndClampsTheFill) {
     GameObject* bg = GameObject::Create("Bar");
     CustomProgressBar bar;

@@ -158,7 +158,20 @@ TEST_F(EasyButtonTest, PressShrinksSinksAndSwapsDraggingOffRestoresWithoutClick)
     EXPECT_FLOAT_EQ(button->transform()->localScale().z, 0.95f);
     EXPECT_EQ(button->scaleFlow, 0);
 
-    button->OnPointerExit(e);  // dragged off: the press ends, no click
+    // Held past the shrink, a drag off changes nothing; the release (sent to the pressed button
+    // wherever it happens) restores it.
+    button->OnPointerExit(e);
+    EXPECT_EQ(image->sprite(), pressed);
+    EXPECT_FLOAT_EQ(down->localPosition().y, 6.0f);
+    button->OnPointerUp(e);
+    EXPECT_EQ(image->sprite(), normal);
+    EXPECT_FLOAT_EQ(down->localPosition().y, 10.0f);
+    Steps(4);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+
+    button->OnPointerDown(e);
+    Steps(1);
+    button->OnPointerExit(e);  // dragged off while shrinking: the press ends, no click
     EXPECT_EQ(image->sprite(), normal);
     EXPECT_FLOAT_EQ(down->localPosition().y, 10.0f);
     Steps(4);
@@ -201,6 +214,17 @@ TEST_F(EasyButtonTest, SwitchingOffWhilePressedRestoresScale) {
     Steps(2);
     button->gameObject()->SetActive(false);
     EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(down->localPosition().y, 10.0f);
+
+    // Also when held past the shrink: an inactive button gets no release, so it would come back
+    // looking pressed.
+    button->gameObject()->SetActive(true);
+    button->OnPointerDown(e);
+    Steps(4);
+    ASSERT_EQ(button->scaleFlow, 0);
+    button->gameObject()->SetActive(false);
+    button->gameObject()->SetActive(true);
+    EXPECT_EQ(image->sprite(), normal);
     EXPECT_FLOAT_EQ(down->localPosition().y, 10.0f);
 }
 

@@ -77,13 +77,24 @@ void FromDouble(double v, Decimal& readable, int& pow) {
     readable = Decimal(v);
     pow = p;
 }
+
+// The same for a float: its readable value keeps the float's 7 digits. A value cut down by a power of
+// ten was divided in double precision and keeps the double's digits.
+void FromFloat(float v, Decimal& readable, int& pow) {
+    if (!std::isfinite(v) || BigNumberBeta::GetLength(static_cast<double>(v)) > BigNumberBeta::MAX_READ_LENGTH) {
+        FromDouble(static_cast<double>(v), readable, pow);
+        return;
+    }
+    readable = Decimal(v);
+    pow = 0;
+}
 }  // namespace
 
 BigNumberBeta::BigNumberBeta(int pValue) : readableValue(pValue) { ConvertMaximum(); }
 BigNumberBeta::BigNumberBeta(int64_t pValue) : readableValue(pValue) { ConvertMaximum(); }
 BigNumberBeta::BigNumberBeta(const Decimal& pValue) : readableValue(pValue) { ConvertMaximum(); }
 BigNumberBeta::BigNumberBeta(float pValue) {
-    FromDouble(static_cast<double>(pValue), readableValue, pow);
+    FromFloat(pValue, readableValue, pow);
     ConvertMaximum();
 }
 BigNumberBeta::BigNumberBeta(double pValue) {
@@ -120,7 +131,7 @@ BigNumberBeta::BigNumberBeta(const std::string& pValue) {
 
 BigNumberBeta::BigNumberBeta(const BigNumberAlpha& pNumber) : pow(pNumber.pow), valueLength(pNumber.valueLength) {
     int extra = 0;
-    FromDouble(static_cast<double>(pNumber.readableValue), readableValue, extra);
+    FromFloat(pNumber.readableValue, readableValue, extra);
     if (extra != 0) {
         // Only an unnormalised float is too large for a decimal; fold the excess into the power.
         pow = ClampPow(static_cast<int64_t>(pow) + extra);

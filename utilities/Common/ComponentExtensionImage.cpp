@@ -86,7 +86,8 @@ Vector2 ComponentExtension::Sketch(engine::Image* pImage, const Vector2& size, b
     if (spr == nullptr) return size;
     const Vector2 n = NativeSize(spr);
     if (n.x == 0.0f || n.y == 0.0f) return size;
-    // The sprite scaled by the smaller ratio, so it keeps its aspect inside `size`.
+    // The sprite scaled by the smaller ratio, so it keeps its aspect inside `size` (scaling `size` itself
+    // by that ratio would not fit the sprite, nor keep it inside the box).
     const float m = std::min(size.x / n.x, size.y / n.y);
     Vector2 out(n.x * m, n.y * m);
     if (pNativeSizeIfBigger && (out.x > n.x || out.y > n.y)) out = n;

@@ -180,25 +180,26 @@ void ConditionEventsManager::Tick() {
             RemoveAt(i);
             continue;
         }
-        bool removed = false;
+        // The slot being walked, unless a callback moved things; then the record's first slot. A record
+        // that took its slot under the same id stays.
+        auto leave = [&] {
+            if (i >= 0 && i < static_cast<std::ptrdiff_t>(mConditionEvents.size()) &&
+                mConditionEvents[static_cast<size_t>(i)] == record)
+                RemoveAt(i);
+            else
+                RemoveRecord(record);
+        };
         try {
             if (record->triggerCondition()) {
-                // Out first, so a trigger that throws is not called again on every later tick.
-                RemoveAt(i);
-                removed = true;
-                if (record->onTrigger) record->onTrigger();
+                // Still listed while its action runs; a copy, as the action may overwrite the record.
+                if (const std::function<void()> onTrigger = record->onTrigger) onTrigger();
+                leave();
             } else if (record->onUpdate) {
                 record->onUpdate();
             }
         } catch (...) {
             // A record whose callbacks fail would fail on every tick: it leaves.
-            if (!removed) {
-                if (i >= 0 && i < static_cast<std::ptrdiff_t>(mConditionEvents.size()) &&
-                    mConditionEvents[static_cast<size_t>(i)] == record)
-                    RemoveAt(i);
-                else
-                    RemoveRecord(record);
-            }
+            leave();
             throw;
         }
     }

@@ -7,27 +7,44 @@ namespace Utilities::Common {
 
 void CustomUpdate::Run() {
     if (mCoroutine) CoroutineUtil::StopCoroutine(mCoroutine);
-    mCoroutine = CoroutineUtil::StartCoroutine(Loop(this));
+    mCoroutine = engine::Coroutine();
+    mRun.Renew();
+    std::shared_ptr<const bool> run = mRun.Watch();
+    engine::Coroutine started = CoroutineUtil::StartCoroutine(Loop(this, run));
+    // The first cycle has started already; its callback may have freed, killed or restarted this loop.
+    if (*run) mCoroutine = started;
 }
 
 void CustomUpdate::Kill() {
     if (mCoroutine) CoroutineUtil::StopCoroutine(mCoroutine);
     mCoroutine = engine::Coroutine();
+    mRun.Renew();
     mIsWorking = false;
 }
 
-engine::Routine CustomUpdate::Loop(CustomUpdate* self) {
+// Callbacks are called from copies, so one that frees this loop still has its own captures.
+engine::Routine CustomUpdate::Loop(CustomUpdate* self, std::shared_ptr<const bool> run) {
     while (true) {
         self->mIsWorking = true;
-        if (self->onFirstUpdate) self->onFirstUpdate();
+        if (std::function<void()> first = self->onFirstUpdate) {
+            first();
+            if (!*run) co_return;
+        }
         self->mProgress = 0.0f;
         float elapsed = self->timeOffset;
         if (self->interval > 0.0f) {
             while (true) {
-                if (self->breakCondition && self->breakCondition()) {
-                    if (self->onBreak) self->onBreak();
-                    self->mIsWorking = false;
-                    co_return;
+                if (ConditionalDelegate condition = self->breakCondition) {
+                    const bool broken = condition();
+                    if (!*run) co_return;
+                    if (broken) {
+                        if (std::function<void()> onBreak = self->onBreak) {
+                            onBreak();
+                            if (!*run) co_return;
+                        }
+                        self->mIsWorking = false;
+                        co_return;
+                    }
                 }
                 co_await engine::NextFrame();
                 elapsed += engine::Time::deltaTime();
@@ -39,7 +56,10 @@ engine::Routine CustomUpdate::Loop(CustomUpdate* self) {
             co_await engine::NextFrame();
         }
         self->mProgress = 1.0f;
-        if (self->onLateUpdate) self->onLateUpdate();
+        if (std::function<void()> late = self->onLateUpdate) {
+            late();
+            if (!*run) co_return;
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 // condition. Its routine runs on the scheduler host, so it keeps going whatever object created it.
 #include <functional>
 
+#include <memory>
+
 #include "engine/core/Routine.h"
+#include "utilities/Common/LifeToken.h"
 #include "utilities/Common/WaitUtil.h"
 
 namespace Utilities::Common {
@@ -36,10 +39,13 @@ public:
     void Dispose() { Kill(); }
 
 private:
-    static engine::Routine Loop(CustomUpdate* self);
+    // `run` reads false once this loop is destroyed, killed or run again: a callback may do any of
+    // those, and the routine then leaves the loop alone.
+    static engine::Routine Loop(CustomUpdate* self, std::shared_ptr<const bool> run);
 
     float mProgress = 0.0f;
     bool mIsWorking = false;
+    LifeToken mRun;
 };
 
 }  // namespace Utilities::Common

@@ -8,7 +8,12 @@ namespace Utilities::Common {
 void CustomWait::Run() {
     // A second run replaces the first instead of counting the time twice.
     if (mCoroutine) CoroutineUtil::StopCoroutine(mCoroutine);
-    mCoroutine = CoroutineUtil::StartCoroutine(Wait(this));
+    mCoroutine = engine::Coroutine();
+    mRun.Renew();
+    std::shared_ptr<const bool> run = mRun.Watch();
+    engine::Coroutine started = CoroutineUtil::StartCoroutine(Wait(this, run));
+    // The first step ran already; its callbacks may have freed, killed or restarted this wait.
+    if (*run) mCoroutine = started;
 }
 
 float CustomWait::GetProgress() const {
@@ -19,24 +24,36 @@ float CustomWait::GetProgress() const {
 void CustomWait::Kill() {
     if (mCoroutine) CoroutineUtil::StopCoroutine(mCoroutine);
     mCoroutine = engine::Coroutine();
+    mRun.Renew();
     mIsRunning = false;
 }
 
-engine::Routine CustomWait::Wait(CustomWait* self) {
+// Callbacks are called from copies, so one that frees this wait still has its own captures.
+engine::Routine CustomWait::Wait(CustomWait* self, std::shared_ptr<const bool> run) {
     self->mIsRunning = true;
-    if (self->onStart) self->onStart();
+    if (std::function<void()> start = self->onStart) {
+        start();
+        if (!*run) co_return;
+    }
     self->mRemainTime = self->waitTime - self->offsetTime;
     while (true) {
         self->mRemainTime -= engine::Time::deltaTime();
         if (self->mRemainTime <= 0.0f) {
             self->mIsRunning = false;
-            if (self->onComplete) self->onComplete();
+            if (std::function<void()> complete = self->onComplete) complete();
             co_return;
         }
-        if (self->breakCondition && self->breakCondition()) {
-            if (self->onBreak) self->onBreak();
-            self->mIsRunning = false;
-            co_return;
+        if (ConditionalDelegate condition = self->breakCondition) {
+            const bool broken = condition();
+            if (!*run) co_return;
+            if (broken) {
+                if (std::function<void()> onBreak = self->onBreak) {
+                    onBreak();
+                    if (!*run) co_return;
+                }
+                self->mIsRunning = false;
+                co_return;
+            }
         }
         co_await engine::NextFrame();
     }

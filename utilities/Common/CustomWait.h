@@ -3,7 +3,10 @@
 // it keeps going whatever object created it.
 #include <functional>
 
+#include <memory>
+
 #include "engine/core/Routine.h"
+#include "utilities/Common/LifeToken.h"
 #include "utilities/Common/WaitUtil.h"
 
 namespace Utilities::Common {
@@ -40,11 +43,14 @@ public:
     void Dispose() { Kill(); }
 
 private:
-    static engine::Routine Wait(CustomWait* self);
+    // `run` reads false once this wait is destroyed, killed or run again: a callback may do any of
+    // those, and the routine then leaves the wait alone.
+    static engine::Routine Wait(CustomWait* self, std::shared_ptr<const bool> run);
 
     float mProgress = 0.0f;
     bool mIsRunning = false;
     float mRemainTime = 0.0f;
+    LifeToken mRun;
 };
 
 }  // namespace Utilities::Common

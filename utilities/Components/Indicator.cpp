@@ -252,6 +252,9 @@ void IndicatorTarget::InitializeIndicator() {
     }
     GameObject* marker = engine::Instantiate(tmpl, Vector3::Zero(), Quaternion::Identity(), nullptr);
     marker->SetName(gameObject()->name() + "indicator");
+    // Active at once, not at the first late update: the parts' transitions below run as routines on
+    // the marker, and an inactive copy of an inactive template could start none (a part to hide would
+    // stay shown).
     marker->SetActive(true);
     if (GameObject* canvas = viewer->IndicatorCanvas()) marker->transform()->SetParent(canvas->transform(), true);
     mPanel = marker->GetComponent<IndicatorPanel>();
@@ -520,6 +523,9 @@ void IndicatorDistanceTracker::LateUpdate() {
     GameObject* label = mDistanceIndicator.Get();
     engine::Text* text = mDistanceText.Get();
     if (target == nullptr || panel == nullptr || label == nullptr || text == nullptr) return;
+    // Placed after every frame, not only when the visibility flips: the label is built before the
+    // viewer's first pass has told whether the target is in view, and would otherwise stay under the
+    // hidden part (or at the other part's offset) until the target left and came back.
     if (target->IsVisable() && panel->onScreen) {
         mIsOnScreen = true;
         label->transform()->SetParent(panel->onScreen->transform(), false);

@@ -267,7 +267,8 @@ void VerticalSnapScrollView::Update() {
     if (m_Items.empty()) return;
     FindNearestItem();
     int i = m_FocusedItemIndex;
-    if (i < 0) return;
+    // A focus set before the list was replaced may lie past it when nothing was found to refocus.
+    if (i < 0 || i >= TotalItems()) return;
     const float t = TargetY(i);
     const float y = content->anchoredPosition().y;
     if (m_DragFromBottom && y > t + m_MinScrollReaction)
@@ -324,8 +325,9 @@ void VerticalSnapScrollView::MoveToFocusedItem(bool pImmediately, float /*pSpeed
     if (s == nullptr || content == nullptr || m_FocusedItemIndex < 0 || m_FocusedItemIndex >= TotalItems()) return;
     s->StopMovement();
     float y = TargetY(m_FocusedItemIndex) - m_TargetPosOffset.y;
-    y = std::clamp(y, std::min(m_ContentAnchoredYMin, m_ContentAnchoredYMax),
-                   std::max(m_ContentAnchoredYMin, m_ContentAnchoredYMax));
+    // As in the horizontal view: a content shorter than the viewport has its minimum above its maximum,
+    // and the engine's clamp then lands on one of the two.
+    y = engine::Maths::Clamp(y, m_ContentAnchoredYMin, m_ContentAnchoredYMax);
     if (!pImmediately) m_IsSnapping = false;
     content->SetAnchoredPosition(Vector2(content->anchoredPosition().x, y));
 }

@@ -154,6 +154,7 @@ void JustButton::OnSelect(engine::BaseEventData& eventData) {
     if (mActive) Button::OnSelect(eventData);
 }
 
+// A submit is a click from the keyboard: an inactive button refuses it as it refuses pointer clicks.
 void JustButton::OnSubmit(engine::BaseEventData& eventData) {
     if (mActive) Button::OnSubmit(eventData);
 }

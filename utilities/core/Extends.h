@@ -3,6 +3,7 @@
 // short number text of the HUD, a clock text, a JSON list reader and a recursive layer setter.
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +56,15 @@ public:
         setActive(t.Get(), active);
     }
 
-    // Random picks; the list must not be empty.
+    // Random picks; the list must not be empty (std::out_of_range when it is).
     template <class T>
     static const T& random(const std::vector<T>& list) {
         return list.at(static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size()))));
     }
     template <class T>
     static const T& random(const std::vector<T>& list, std::mt19937& rand) {
+        // Refused before the draw: a distribution over [0, -1] is undefined.
+        if (list.empty()) throw std::out_of_range("Extends.random: the list is empty");
         std::uniform_int_distribution<int> pick(0, static_cast<int>(list.size()) - 1);
         return list.at(static_cast<size_t>(pick(rand)));
     }

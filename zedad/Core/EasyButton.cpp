@@ -49,10 +49,10 @@ void EasyButton::OnPointerUp(engine::PointerEventData& eventData) {
     Release();
 }
 
-// Still held: also after the shrink has finished (scaleFlow back at 0), so a long press dragged off
-// does not leave the button looking pressed.
+// Only while shrinking; a press held longer is restored by its release, which the pressed button gets
+// wherever the pointer is.
 void EasyButton::OnPointerExit(engine::PointerEventData&) {
-    if (scaleFlow == -1 || mPressed) Release();
+    if (scaleFlow == -1) Release();
 }
 
 void EasyButton::OnPointerClick(engine::PointerEventData& eventData) {
@@ -91,6 +91,8 @@ void EasyButton::Update() {
 }
 
 void EasyButton::OnDisable() {
+    // Also when held past the shrink: a switched-off button gets no release, so it would come back
+    // looking pressed.
     if (scaleFlow == -1 || mPressed) Release();
     transform()->SetLocalScale(engine::Vector3(scaleBase, scaleBase, 1.0f));
 }

@@ -50,6 +50,26 @@ TEST(Decimal, ArithmeticKeepsScaleAndRoundsHalfEven) {
     EXPECT_EQ(D("12.9").ToInt32(), 12);
 }
 
+TEST(Decimal, FromFloatKeepsSevenSignificantDigitsRoundedHalfEven) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.1f, "1.1"},            // not 1.10000002384186
+        {-0.3f, "-0.3"},
+        {2.5e-5f, "0.000025"},
+        {100.0f, "100"},
+        {123456789.0f, "123456800"},
+        {12345665.0f, "12345660"},  // a tie goes to the even digit
+        {12345675.0f, "12345680"},
+        {1e-30f, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decimal(c.value).ToString(), c.text) << c.value;
+    EXPECT_THROW(Decimal(std::nanf("")), std::overflow_error);
+    EXPECT_THROW(Decimal(1e29f), std::overflow_error);
+}
+
 TEST(Decimal, FailuresThrow) {
     EXPECT_THROW(Decimal::MaxValue() + 1, std::overflow_error);
     EXPECT_THROW(Decimal::MinValue() - 1, std::overflow_error);

@@ -9,13 +9,6 @@
 using namespace engine;
 
 namespace {
-Button* AddButton(RectTransform* rt, std::vector<std::string>& clicks, const std::string& name) {
-    auto* b = rt->gameObject()->AddComponent<Button>();
-    b->SetTargetGraphic(rt->GetComponent<Image>());
-    b->onClick().AddListener([&clicks, name] { clicks.push_back(name); });
-    return b;
-}
-
 // Records every pointer event it gets, with the pointer position.
 class Recorder : public ScriptBehaviour,
                  public IPointerDownHandler,

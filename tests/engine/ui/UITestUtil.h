@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScreen.h"
 #include "engine/ui/EventSystem.h"
@@ -41,6 +44,14 @@ protected:
     }
     engine::EventSystem* es() { return engine::EventSystem::current(); }
 };
+
+// A button on the rectangle's image that notes `name` in `clicks` when clicked.
+inline engine::Button* AddButton(engine::RectTransform* rt, std::vector<std::string>& clicks, const std::string& name) {
+    auto* b = rt->gameObject()->AddComponent<engine::Button>();
+    b->SetTargetGraphic(rt->GetComponent<engine::Image>());
+    b->onClick().AddListener([&clicks, name] { clicks.push_back(name); });
+    return b;
+}
 
 inline void ExpectVec(const engine::Vector3& v, float x, float y, float tol = 1e-3f) {
     EXPECT_NEAR(v.x, x, tol);

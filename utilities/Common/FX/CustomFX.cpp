@@ -26,6 +26,7 @@ CustomFX& CustomFX::operator=(const CustomFX& other) {
     if (this == &other) return *this;
     if (mDeactiveCoroutine) CoroutineUtil::StopCoroutine(mDeactiveCoroutine);
     mDeactiveCoroutine = engine::Coroutine();
+    mHide.Renew();
     onHidden = other.onHidden;
     mAvailable = other.mAvailable;
     mContainer = other.mContainer;
@@ -65,16 +66,21 @@ void CustomFX::SetSortingOrder(int pValue) {
 
 void CustomFX::AutoDeactive(float pCustomTime) {
     if (mDeactiveCoroutine) CoroutineUtil::StopCoroutine(mDeactiveCoroutine);
+    mHide.Renew();
     const float wait = pCustomTime == 0.0f ? mWaitForDeactive : pCustomTime;
-    mDeactiveCoroutine = CoroutineUtil::StartCoroutine(iEAutoDeactive(wait));
+    mDeactiveCoroutine = CoroutineUtil::StartCoroutine(iEAutoDeactive(wait, mHide.Watch()));
 }
 
-engine::Routine CustomFX::iEAutoDeactive(float wait) {
+engine::Routine CustomFX::iEAutoDeactive(float wait, std::shared_ptr<const bool> hide) {
     co_await engine::WaitForSeconds(wait);
     Clear();
     Stop();
+    // Switching the container off runs its components' disable callbacks, which may free this wrapper.
     SetEnabled(false);
-    MiscExtension::Raise(onHidden);
+    if (!*hide) co_return;
+    // Called from a copy: the callback may free this wrapper, its own holder.
+    const std::function<void()> hidden = onHidden;
+    MiscExtension::Raise(hidden);
 }
 
 void CustomFX::SetPosition(const engine::Vector3& pPosition) {

@@ -4,6 +4,7 @@
 // container stays active. They can be built from code around an object or kept as settings inside a
 // scene component (then set up at their first operation).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "utilities/Common/FX/ParticleMovement.h"
+#include "utilities/Common/LifeToken.h"
 
 namespace Utilities::Common {
 
@@ -53,7 +55,8 @@ protected:
     void EnsureInitialized() {
         if (!mInitialized) Initialize();
     }
-    engine::Routine iEAutoDeactive(float wait);
+    // `hide` reads false once this wrapper is gone or has started another self-hide.
+    engine::Routine iEAutoDeactive(float wait, std::shared_ptr<const bool> hide);
 
     bool mAvailable = false;
     engine::Ref<engine::GameObject> mContainer;
@@ -62,6 +65,7 @@ protected:
     // The prepared wait of the default self-hide, in seconds.
     float mWaitForDeactive = 0.0f;
     engine::Coroutine mDeactiveCoroutine;
+    LifeToken mHide;
     float mLifeTime = 0.0f;
     bool mInitialized = false;
     bool mEnable = false;

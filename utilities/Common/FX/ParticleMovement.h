@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/ParticleSystem.h"
+#include "utilities/Common/LifeToken.h"
 
 namespace Utilities::Common::detail {
 
@@ -122,10 +124,11 @@ public:
     }
 
     engine::Routine IEMoveEmit(engine::Ref<engine::Transform> pDestination, float pDuration, int pIndex) {
+        const std::shared_ptr<const bool> live = mLife.Watch();
         if (pIndex < 0 || pIndex >= static_cast<int>(mParticles.size())) co_return;
         float elapsed = 0.0f;
         co_await engine::NextFrame();
-        while (true) {
+        while (*live) {
             bool ended = false;
             elapsed = std::min(elapsed + engine::Time::deltaTime(), pDuration);
             const float r = pDuration > 0.0f ? elapsed / pDuration : 1.0f;
@@ -146,7 +149,7 @@ public:
                 // Written back at once, so the last particle to arrive fades too.
                 mParticles[i].startColor = engine::Color32(0, 0, 0, 0);
                 WriteBack();
-                if (onFinishedMovementSeparately) onFinishedMovementSeparately();
+                if (std::function<void()> finished = onFinishedMovementSeparately) finished();
                 co_return;
             }
             co_await engine::NextFrame();
@@ -165,6 +168,10 @@ protected:
     bool mMovingSeparately = false;
 
 private:
+    // The movement routines are handed to callers, who may start them anywhere: they end once this
+    // object is gone. Callbacks are called from copies, so one that frees this object keeps its captures.
+    LifeToken mLife;
+
     Owner& self() { return static_cast<Owner&>(*this); }
     std::vector<engine::ParticleSystem*> LiveSystems() {
         std::vector<engine::ParticleSystem*> out;
@@ -181,12 +188,14 @@ private:
     }
 
     engine::Routine MoveAll(engine::Ref<engine::Transform> dest, float duration, float delay, bool easeStart) {
+        const std::shared_ptr<const bool> live = mLife.Watch();
         if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
+        if (!*live) co_return;
         GetEmits();
         GetEmitsPosition();
         float elapsed = 0.0f;
         if (easeStart) co_await engine::NextFrame();
-        while (true) {
+        while (*live) {
             if (!dest) {
                 engine::Debug::LogError("Particle move: the target has been destroyed");
                 co_return;
@@ -195,7 +204,7 @@ private:
             const float t = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
             PlaceAll(dest->position(), t);
             if (t >= 1.0f || elapsed >= duration) {
-                if (onFinishedMovement) onFinishedMovement();
+                if (std::function<void()> finished = onFinishedMovement) finished();
                 co_return;
             }
             co_await engine::NextFrame();
@@ -203,13 +212,15 @@ private:
     }
 
     engine::Routine MoveSeparately(engine::Ref<engine::Transform> dest, float duration, float delay) {
+        const std::shared_ptr<const bool> live = mLife.Watch();
         if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
+        if (!*live) co_return;
         GetEmits();
         GetEmitsPosition();
         const int n = static_cast<int>(mParticles.size());
         if (n == 0) {
             // Nothing to move: finished at once rather than waiting forever.
-            if (onFinishedMovement) onFinishedMovement();
+            if (std::function<void()> finished = onFinishedMovement) finished();
             co_return;
         }
         mMovingSeparately = true;
@@ -217,11 +228,16 @@ private:
         for (int i = 0; i < n; ++i) {
             MoveEmit(dest.Get(), duration, i);
             co_await engine::WaitForSeconds(interval);
+            if (!*live) co_return;
         }
         co_await engine::WaitForSeconds(duration - interval);
+        if (!*live) co_return;
         mMovingSeparately = false;
-        co_await engine::WaitUntil([this] { return !mMovingSeparately; });
-        if (onFinishedMovement) onFinishedMovement();
+        // Named: GCC 12 destroys a lambda written inside a co_await expression twice.
+        auto settled = [live, this] { return !*live || !mMovingSeparately; };
+        co_await engine::WaitUntil(settled);
+        if (!*live) co_return;
+        if (std::function<void()> finished = onFinishedMovement) finished();
     }
 };
 

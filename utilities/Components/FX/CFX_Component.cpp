@@ -48,7 +48,9 @@ void CFX_Component::Update() {
     if (mElapsedTime >= mCustomLifeTime) {
         Clear();
         Stop();
-        Utilities::Common::MiscExtension::Raise(onHidden);
+        // Called from a copy: the callback may replace itself.
+        const std::function<void()> hidden = onHidden;
+        Utilities::Common::MiscExtension::Raise(hidden);
         gameObject()->SetActive(false);
     }
 }

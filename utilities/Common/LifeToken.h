@@ -1,0 +1,28 @@
+#pragma once
+// A flag shared with routines and callbacks that may outlive their owner, or be cut short by it: it reads
+// false once the owner is destroyed or has renewed it, so they can stop before touching the owner again.
+// A copy of the owner gets a token of its own.
+#include <memory>
+
+namespace Utilities::Common {
+
+class LifeToken {
+public:
+    LifeToken() : mLive(std::make_shared<bool>(true)) {}
+    LifeToken(const LifeToken&) : LifeToken() {}
+    LifeToken& operator=(const LifeToken&) { return *this; }
+    ~LifeToken() { *mLive = false; }
+
+    // What a routine keeps: true while the owner lives and has not renewed the token since.
+    std::shared_ptr<const bool> Watch() const { return mLive; }
+    // Ends every watch handed out so far; later watches follow the new token.
+    void Renew() {
+        *mLive = false;
+        mLive = std::make_shared<bool>(true);
+    }
+
+private:
+    std::shared_ptr<bool> mLive;
+};
+
+}  // namespace Utilities::Common
