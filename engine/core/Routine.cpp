@@ -135,7 +135,7 @@ uint64_t StartedRoutineCount() { return gStartedRoutines; }
 Coroutine StartRoutine(ScriptBehaviour* owner, Routine routine) {
     if (!routine.valid()) return Coroutine();
     ++gStartedRoutines;
-    auto t = std::make_shared<RoutineTask>();
+    auto t = std::allocate_shared<RoutineTask>(PoolAllocator<RoutineTask>());
     t->owner = owner->weak_from_this();
     t->ownerRaw = owner;
     Routine::Handle h = routine.handle();

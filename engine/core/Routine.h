@@ -10,11 +10,16 @@
 // Starting one (ScriptBehaviour::StartCoroutine) runs its body up to its first wait. A stopped or finished
 // routine's frame is destroyed and never touches its owner again. Write routines as member functions or
 // take parameters by value: a lambda coroutine's captures die with the lambda.
+//
+// Routine frames and their task records come from the engine's block pool (BlockPool.h): once a level
+// has run a routine of some size, starting another one takes nothing from the heap.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "engine/base/BlockPool.h"
 
 namespace engine {
 
@@ -44,6 +49,9 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception();
+
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
     };
 
     Routine() = default;

@@ -2,3 +2,6 @@ digger_library(engine_core DIR ${CMAKE_CURRENT_LIST_DIR} DEPS engine_base engine
 digger_engine_part(engine_core)
 digger_tests(test_engine_core DIR ${CMAKE_SOURCE_DIR}/tests/engine/core DEPS engine_core)
 digger_bench(bench_frame FILE ${CMAKE_SOURCE_DIR}/bench/bench_frame.cpp DEPS engine_core)
+if(TARGET test_engine_core)
+  target_sources(test_engine_core PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+endif()

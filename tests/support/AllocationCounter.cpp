@@ -21,6 +21,7 @@ namespace {
 // Plain thread-locals without constructors: safe to touch from the first allocation on.
 thread_local bool tCounting = false;
 thread_local uint64_t tCount = 0;
+thread_local uint64_t tNewCount = 0;
 thread_local bool tPrintStacks = false;
 
 void PrintStack() {
@@ -34,9 +35,10 @@ void PrintStack() {
     tCounting = true;
 }
 
-inline void Note() {
+inline void Note(bool viaNew) {
     if (!tCounting) return;
     ++tCount;
+    if (viaNew) ++tNewCount;
     if (tPrintStacks) PrintStack();
 }
 }  // namespace
@@ -49,15 +51,15 @@ void* __libc_realloc(void* p, size_t size);
 void __libc_free(void* p);
 
 void* malloc(size_t size) {
-    Note();
+    Note(false);
     return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size) {
-    Note();
+    Note(false);
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, size_t size) {
-    Note();
+    Note(false);
     return __libc_realloc(p, size);
 }
 void free(void* p) { __libc_free(p); }
@@ -77,13 +79,13 @@ void RawFree(void* p) { std::free(p); }
 
 namespace {
 void* Allocate(size_t size) {
-    Note();
+    Note(true);
     void* p = Raw(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
 void* AllocateAligned(size_t size, std::align_val_t align) {
-    Note();
+    Note(true);
     const size_t a = static_cast<size_t>(align);
     void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
     if (p == nullptr) throw std::bad_alloc();
@@ -120,6 +122,7 @@ void SetPrintStacks(bool on) { tPrintStacks = on; }
 
 void Start() {
     tCount = 0;
+    tNewCount = 0;
     tCounting = true;
 }
 
@@ -127,5 +130,7 @@ uint64_t Stop() {
     tCounting = false;
     return tCount;
 }
+
+uint64_t NewCount() { return tNewCount; }
 
 }  // namespace alloccount

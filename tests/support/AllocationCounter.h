@@ -14,6 +14,9 @@ void Start();
 void SetPrintStacks(bool on);
 // The allocations since Start; counting stops.
 uint64_t Stop();
+// Of the allocations counted between the last Start and Stop, those made by operator new (C libraries
+// such as SQLite call malloc).
+uint64_t NewCount();
 
 // Counts within one scope.
 class Scope {

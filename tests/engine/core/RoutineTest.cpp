@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "CoreTestUtil.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptBehaviour.h"
@@ -45,6 +46,17 @@ public:
         co_await NextFrame();
         throw std::runtime_error("routine failed");
     }
+    // Frames of two sizes: an outer routine and the one it nests.
+    Routine Counts(int frames) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame();
+        co_await Nested(frames);
+        ++counted;
+    }
+    Routine Nested(int frames) {
+        co_await WaitForSeconds(0.05f * static_cast<float>(frames));
+        ++counted;
+    }
+    int counted = 0;
 };
 }  // namespace
 
@@ -107,6 +119,38 @@ TEST_F(Routines, DestroyedOwnerIsNeverTouchedAndErrorsEndTheRoutine) {
     Object::DestroyImmediate(r->gameObject());
     EXPECT_FALSE(a.IsRunning());
     Steps(3);  // would touch freed memory under the sanitizers if the frame lived on
+}
+
+TEST_F(Routines, FramesAndTasksAreReusedOnceARoutineOfTheirSizeHasRun) {
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    auto play = [&] {
+        r->StartCoroutine(r->Counts(2));
+        Coroutine stopped = r->StartCoroutine(r->Counts(1));
+        Steps(2);
+        r->StopCoroutine(stopped);  // while it waits in its nested routine
+        Steps(8);
+    };
+    play();  // the first time the pool and the routine list grow
+    EXPECT_EQ(r->counted, 2);
+    alloccount::Scope heap;
+    play();
+    EXPECT_EQ(heap.Stop(), 0u);
+    EXPECT_EQ(r->counted, 4);
+}
+
+TEST_F(Routines, AHandleNeverSeesTheRoutineThatTookOverItsRecord) {
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    Coroutine old = r->StartCoroutine(r->Counts(1));
+    Steps(6);
+    ASSERT_FALSE(old.IsRunning());
+    Coroutine next = r->StartCoroutine(r->Counts(1));
+    EXPECT_TRUE(next.IsRunning());
+    EXPECT_FALSE(old.IsRunning());
+    EXPECT_FALSE(old == next);
+    r->StopCoroutine(old);  // stops nothing
+    EXPECT_TRUE(next.IsRunning());
+    Steps(6);
+    EXPECT_EQ(r->counted, 4);
 }
 
 TEST_F(Routines, DelayedCallsByName) {
