@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Maths.h"
@@ -18,16 +19,6 @@ float LogicGame::TIME_SCALE = 1.0f;
 
 namespace {
 
-// One SetTime call's state, shared by the tween's update and done actions.
-struct TimerRecord {
-    float time = 0;
-    float eachTime = 0;
-    std::function<void(float, float)> actEachTime;
-    std::function<void()> actDone;
-    float elapsed = 0;
-    float nextTick = 0;
-};
-
 std::string ErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -38,49 +29,75 @@ std::string ErrorText(std::exception_ptr error) {
     }
 }
 
-void OnTimerUpdate(TimerRecord& r, float v) {
-    r.elapsed = v;
-    if (!r.actEachTime) return;
-    // A zero-length timer counts as done.
-    const float fraction = r.time > 0 ? engine::Maths::Clamp01(v / r.time) : 1.0f;
-    try {
-        if (r.eachTime <= 0) {
-            r.actEachTime(fraction, v);
-        } else if (v >= r.nextTick) {
-            r.actEachTime(fraction, v);
-            r.nextTick += r.eachTime;
-        }
-    } catch (...) {
-        engine::Debug::LogError("[SetTime EachTime Bug] time=" + engine::ToString(r.time) +
-                                ", elapsed=" + engine::ToString(r.elapsed) + ", eachTime=" +
-                                engine::ToString(r.eachTime) + ". Error: " + ErrorText(std::current_exception()));
+// One SetTime call: a float tween from 0 to `time` over `time` seconds, linear, whose value goes to the
+// tick bookkeeping and whose completion runs the done action. The call's state lives in the tween, which
+// comes from the engine's block pool.
+class GameTimer final : public engine::Tween {
+public:
+    GameTimer(float time, LogicGame::DoneAction actDone, LogicGame::TickAction actEachTime, float eachTime)
+        : Tween(time), mTime(time), mEachTime(eachTime), mActEachTime(std::move(actEachTime)), mActDone(std::move(actDone)) {
+        InitEase(engine::Ease::Linear);
     }
-}
 
-void OnTimerDone(TimerRecord& r) {
-    if (!r.actDone) return;
-    try {
-        r.actDone();
-    } catch (...) {
-        engine::Debug::LogError("[SetTime Done Bug] time=" + engine::ToString(r.time) + ", eachTime=" +
-                                engine::ToString(r.eachTime) + ". Error: " + ErrorText(std::current_exception()));
+    // The completion callback only points back at the timer (the timer owns it).
+    void Arm() {
+        GameTimer* self = this;
+        OnComplete([self] { self->Done(); });
     }
-}
+
+protected:
+    void Render(double position, int64_t loopIndex) override {
+        // As a float tween from 0 writes its value: the ends exactly, in between start + (end - start) p.
+        const float p = Progress(position, loopIndex);
+        Update(p == 1.0f ? mTime : (p == 0.0f ? 0.0f : 0.0f + (mTime - 0.0f) * p));
+    }
+
+private:
+    void Update(float v) {
+        mElapsed = v;
+        if (!mActEachTime) return;
+        // A zero-length timer counts as done.
+        const float fraction = mTime > 0 ? engine::Maths::Clamp01(v / mTime) : 1.0f;
+        try {
+            if (mEachTime <= 0) {
+                mActEachTime(fraction, v);
+            } else if (v >= mNextTick) {
+                mActEachTime(fraction, v);
+                mNextTick += mEachTime;
+            }
+        } catch (...) {
+            engine::Debug::LogError("[SetTime EachTime Bug] time=" + engine::ToString(mTime) +
+                                    ", elapsed=" + engine::ToString(mElapsed) + ", eachTime=" +
+                                    engine::ToString(mEachTime) + ". Error: " + ErrorText(std::current_exception()));
+        }
+    }
+
+    void Done() {
+        if (!mActDone) return;
+        try {
+            mActDone();
+        } catch (...) {
+            engine::Debug::LogError("[SetTime Done Bug] time=" + engine::ToString(mTime) + ", eachTime=" +
+                                    engine::ToString(mEachTime) + ". Error: " + ErrorText(std::current_exception()));
+        }
+    }
+
+    float mTime;
+    float mEachTime;
+    LogicGame::TickAction mActEachTime;
+    LogicGame::DoneAction mActDone;
+    float mElapsed = 0;
+    float mNextTick = 0;
+};
 
 }  // namespace
 
-LogicGame::TimerHandle LogicGame::SetTime(float time, std::function<void()> actDone,
-                                          std::function<void(float fraction, float elapsed)> actEachTime,
-                                          float eachTime) {
-    auto record = std::make_shared<TimerRecord>();
-    record->time = time;
-    record->eachTime = eachTime;
-    record->actEachTime = std::move(actEachTime);
-    record->actDone = std::move(actDone);
-    engine::TweenPtr tween = engine::Tweens::To([] { return 0.0f; }, [record](float v) { OnTimerUpdate(*record, v); },
-                                                time, time);
-    tween->SetEase(engine::Ease::Linear)->OnComplete([record] { OnTimerDone(*record); });
-    return tween;
+LogicGame::TimerHandle LogicGame::SetTime(float time, DoneAction actDone, TickAction actEachTime, float eachTime) {
+    auto timer = std::allocate_shared<GameTimer>(engine::PoolAllocator<GameTimer>(), time, std::move(actDone),
+                                                 std::move(actEachTime), eachTime);
+    timer->Arm();
+    engine::Tweens::Register(timer);
+    return timer;
 }
 
 float LogicGame::deltaTime() { return engine::Time::deltaTime() * TIME_SCALE; }

@@ -1,7 +1,5 @@
 #include "game/Obstacle/BarrelPiece.h"
 
-#include <memory>
-
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "game/Base/LogicGame.h"
@@ -38,17 +36,16 @@ void BarrelPiece::Flicker(engine::Material* mat, float time) {
     }
     engine::Ref<engine::Material> m(mat);
     const engine::Color initial = mat->GetColor("_EmissionColor");
-    auto toggle = std::make_shared<bool>(false);
     mat->EnableKeyword("_EMISSION");
     LogicGame::SetTime(
         time,
         [m, initial] {
             if (m) m->SetColor("_EmissionColor", initial);
         },
-        [m, initial, toggle](float, float) {
+        [m, initial, toggle = false](float, float) mutable {
             if (!m) return;
-            const bool was = *toggle;
-            *toggle = !was;
+            const bool was = toggle;
+            toggle = !was;
             m->SetColor("_EmissionColor", was ? initial : engine::Color(1, 1, 1, 1));
         },
         0.05f);

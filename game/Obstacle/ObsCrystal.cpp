@@ -16,18 +16,13 @@ constexpr float kTwistTime = 0.2f;
 void ObsCrystal::Break(float t) {
     Obstacle::Break(t);
 
-    struct Flash {
-        float clock = 0;
-        int sign = 1;
-    };
-    auto flash = std::make_shared<Flash>();
     engine::Ref<ObsCrystal> self(this);
-    LogicGame::SetTime(0.6f * t, [self, flash, t] {
-        LogicGame::SetTime(0.4f * t, nullptr, [self, flash](float, float e) {
-            if (!self || e - flash->clock < 0.05f) return;
-            flash->clock = e;
-            flash->sign = -flash->sign;
-            const engine::Color c = flash->sign > 0 ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
+    LogicGame::SetTime(0.6f * t, [self, t] {
+        LogicGame::SetTime(0.4f * t, nullptr, [self, clock = 0.0f, sign = 1](float, float e) mutable {
+            if (!self || e - clock < 0.05f) return;
+            clock = e;
+            sign = -sign;
+            const engine::Color c = sign > 0 ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
             for (auto& m : self->mats)
                 if (m) m->SetColor("_Color", c);
         }, -1);
