@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/math/Maths.h"
 
@@ -10,10 +12,14 @@ Vector4 ToVector(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color ToColor(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 }  // namespace
 
-Material::Material() { SetName("New Material"); }
+Material::Material() {
+    SetName("New Material");
+    mKeywords.reserve(kKeywordRoom);
+}
 
 Material::Material(Shader* shader) : mShader(shader) {
     SetName(shader ? shader->name() : "New Material");
+    mKeywords.reserve(kKeywordRoom);
     AddShaderDefaults(shader);
 }
 
@@ -24,9 +30,11 @@ Material::Material(const Material& other)
       mVectors(other.mVectors),
       mColorNames(other.mColorNames),
       mTextures(other.mTextures),
-      mKeywords(other.mKeywords),
       mRenderQueue(other.mRenderQueue),
-      mEnableInstancing(other.mEnableInstancing) {}
+      mEnableInstancing(other.mEnableInstancing) {
+    mKeywords.reserve(std::max(kKeywordRoom, other.mKeywords.size()));
+    mKeywords = other.mKeywords;
+}
 
 Material* Material::Copy(const Material* source) {
     if (source == nullptr || source->IsDestroyed()) {
@@ -193,21 +201,24 @@ void Material::SetTextureScale(std::string_view name, const Vector2& scale) {
 
 void Material::EnableKeyword(const std::string& keyword) {
     if (keyword.empty()) return;
-    mKeywords.insert(keyword);
+    auto at = std::lower_bound(mKeywords.begin(), mKeywords.end(), keyword);
+    if (at == mKeywords.end() || *at != keyword) mKeywords.insert(at, keyword);
 }
 
-void Material::DisableKeyword(const std::string& keyword) { mKeywords.erase(keyword); }
+void Material::DisableKeyword(const std::string& keyword) {
+    auto at = std::lower_bound(mKeywords.begin(), mKeywords.end(), keyword);
+    if (at != mKeywords.end() && *at == keyword) mKeywords.erase(at);
+}
 
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
-    return mKeywords.count(keyword) > 0 || Shader::IsKeywordEnabled(keyword);
+    return std::binary_search(mKeywords.begin(), mKeywords.end(), keyword) || Shader::IsKeywordEnabled(keyword);
 }
 
-std::vector<std::string> Material::shaderKeywords() const { return {mKeywords.begin(), mKeywords.end()}; }
+std::vector<std::string> Material::shaderKeywords() const { return mKeywords; }
 
 void Material::SetShaderKeywords(const std::vector<std::string>& keywords) {
     mKeywords.clear();
-    for (const auto& k : keywords)
-        if (!k.empty()) mKeywords.insert(k);
+    for (const auto& k : keywords) EnableKeyword(k);
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {

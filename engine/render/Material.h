@@ -110,7 +110,10 @@ private:
     std::map<std::string, Vector4, std::less<>> mVectors;  // colours are stored as vectors too
     std::set<std::string, std::less<>> mColorNames;
     std::map<std::string, TextureSlot, std::less<>> mTextures;
-    std::set<std::string, std::less<>> mKeywords;
+    // Sorted, without repeats. Every material keeps room for a few, so switching a keyword on during play
+    // takes nothing from the heap.
+    static constexpr size_t kKeywordRoom = 4;
+    std::vector<std::string> mKeywords;
     int mRenderQueue = -1;
     bool mEnableInstancing = false;
 };

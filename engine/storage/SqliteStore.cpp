@@ -500,9 +500,25 @@ bool SqliteStore::WriteTransaction(std::string& reason, int& code) {
         else
             mStored.erase(key);
     }
-    mDirty.clear();
+    ClearDirty();
     mClearAll = false;
     return true;
+}
+
+void SqliteStore::MarkDirty(std::string_view key) {
+    if (mDirty.find(key) != mDirty.end()) return;
+    if (mSpareDirty.empty()) {
+        mDirty.emplace(key);
+        return;
+    }
+    auto node = std::move(mSpareDirty.back());
+    mSpareDirty.pop_back();
+    node.value().assign(key);
+    mDirty.insert(std::move(node));
+}
+
+void SqliteStore::ClearDirty() {
+    while (!mDirty.empty()) mSpareDirty.push_back(mDirty.extract(mDirty.begin()));
 }
 
 bool SqliteStore::SyncLog(std::string& reason) {
@@ -557,7 +573,7 @@ bool SqliteStore::CommitLocked(CommitMode mode) {
                 GoMemoryOnly(reason);
                 return false;
             }
-            for (const auto& [key, value] : mValues) mDirty.insert(key);
+            for (const auto& [key, value] : mValues) MarkDirty(key);
             mClearAll = true;
             written = WriteTransaction(reason, code);
         }
@@ -605,9 +621,11 @@ bool SqliteStore::Has(std::string_view key) {
 void SqliteStore::Set(std::string_view key, StoreValue value) {
     std::lock_guard<std::mutex> lock(mMutex);
     EnsureOpen();
-    std::string k(key);
-    mValues[k] = std::move(value);
-    mDirty.insert(std::move(k));
+    if (auto it = mValues.find(key); it != mValues.end())
+        it->second = std::move(value);
+    else
+        mValues.emplace(std::string(key), std::move(value));
+    MarkDirty(key);
 }
 
 void SqliteStore::Erase(std::string_view key) {
@@ -615,7 +633,7 @@ void SqliteStore::Erase(std::string_view key) {
     EnsureOpen();
     auto it = mValues.find(key);
     if (it == mValues.end()) return;
-    mDirty.insert(it->first);
+    MarkDirty(it->first);
     mValues.erase(it);
 }
 
@@ -623,7 +641,7 @@ void SqliteStore::Clear() {
     std::lock_guard<std::mutex> lock(mMutex);
     EnsureOpen();
     mValues.clear();
-    mDirty.clear();
+    ClearDirty();
     mClearAll = true;
 }
 
@@ -666,7 +684,7 @@ void SqliteStore::Reset() {
     mPath.clear();
     mValues.clear();
     mStored.clear();
-    mDirty.clear();
+    ClearDirty();
     mClearAll = false;
     mUnsynced = false;
     mMarkOurs = false;

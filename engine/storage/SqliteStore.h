@@ -107,6 +107,10 @@ private:
     void CloseDb();
     void GoMemoryOnly(const std::string& problem, bool log = true);
     void ReportFailure(const std::string& reason);
+    // Dirty keys live in set nodes that are kept after a commit and used again, so saving a key again
+    // and again (every frame, at times) allocates nothing.
+    void MarkDirty(std::string_view key);
+    void ClearDirty();
 
     std::string mFileName;
     std::string mLogName;
@@ -127,6 +131,7 @@ private:
     std::map<std::string, StoreValue, std::less<>> mValues;
     std::map<std::string, StoreValue, std::less<>> mStored;  // what the file holds
     std::set<std::string, std::less<>> mDirty;  // keys changed or erased since the last commit
+    std::vector<std::set<std::string, std::less<>>::node_type> mSpareDirty;
     bool mClearAll = false;                     // every row goes before the dirty keys are written
 };
 

@@ -40,12 +40,17 @@ CoinFlyManager::~CoinFlyManager() = default;
 void CoinFlyManager::Awake() {
     instance = this;
     pool.clear();
+    mImagesMade = 0;
+    pool.reserve(static_cast<size_t>(std::max(poolSize, 0)));
+    mBursts.list.reserve(static_cast<size_t>(std::max(poolSize, 0)));
+    mBursts.flying.reserve(static_cast<size_t>(std::max(poolSize, 0)));
     if (!coinPrefab) {
         engine::Debug::LogError("CoinFlyManager: no coin template set; flying coins are counted without images");
         return;
     }
     for (int i = 0; i < poolSize; ++i) {
         engine::Image* img = engine::Instantiate(coinPrefab.Get(), transform());
+        ++mImagesMade;
         img->gameObject()->SetActive(false);
         pool.emplace_back(img);
     }
@@ -60,6 +65,9 @@ engine::Image* CoinFlyManager::Get() {
     if (img == nullptr) {
         if (!coinPrefab) return nullptr;
         img = engine::Instantiate(coinPrefab.Get(), transform());
+        // The pool will take this image back too: it gets room for it now, with the new image, rather
+        // than when the image comes back.
+        if (pool.capacity() < ++mImagesMade) pool.reserve(std::max(mImagesMade, 2 * pool.capacity()));
     }
     img->gameObject()->SetActive(true);
     img->canvasRenderer()->SetAlpha(1.0f);
@@ -125,7 +133,7 @@ engine::Routine CoinFlyManager::SpawnRoutine(int burstId, Vector2 start, int cou
             SetUniformScale(rt, 0.1f);
             img->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
             Vector2 p1 = p0 + d * 0.35f + nrm * bend;
-            if (Burst* b = FindBurst(burstId)) b->images.emplace_back(img);
+            if (FindBurst(burstId) != nullptr) mBursts.flying.push_back({burstId, engine::Ref<engine::Image>(img)});
             StartCoroutine(AnimateCoin(burstId, engine::Ref<engine::RectTransform>(rt), p0, p1, target, duration, scale));
         }
         co_await engine::WaitForSeconds(delayBetweenCoins);
@@ -188,7 +196,8 @@ void CoinFlyManager::Arrive(int burstId, engine::Image* img, const Vector2* land
     if (Burst* b = FindBurst(burstId)) {
         per = b->actionPer;
         --b->owed;
-        if (img != nullptr) std::erase_if(b->images, [img](const engine::Ref<engine::Image>& r) { return r.Get() == img; });
+        if (img != nullptr)
+            std::erase_if(mBursts.flying, [img](const Flying& f) { return f.image.Get() == img; });
         if (b->owed <= 0 && b->doneCalled) std::erase_if(mBursts.list, [burstId](const Burst& x) { return x.id == burstId; });
     }
     // The callback runs before the image is placed on the icon and pooled.
@@ -206,10 +215,12 @@ int CoinFlyManager::coinsInFlight() const {
 void CoinFlyManager::SettleBursts() {
     // Take the list first: the callbacks may start new bursts.
     std::vector<Burst> bursts;
+    std::vector<Flying> flying;
     bursts.swap(mBursts.list);
+    flying.swap(mBursts.flying);
     for (auto& b : bursts) {
-        for (auto& img : b.images)
-            if (img) Recycle(img.Get());
+        for (auto& f : flying)
+            if (f.burstId == b.id && f.image) Recycle(f.image.Get());
         for (int i = 0; i < b.owed; ++i)
             if (b.actionPer) b.actionPer();
         if (!b.doneCalled && b.actionDone) b.actionDone();
@@ -224,5 +235,8 @@ void CoinFlyManager::InternalOwnerDeactivated() {
 void CoinFlyManager::OnDestroy() {
     // Routines are already stopped here. An engine reset outside a frame drops everything silently.
     if (engine::Engine::InFrame()) SettleBursts();
-    else mBursts.list.clear();
+    else {
+        mBursts.list.clear();
+        mBursts.flying.clear();
+    }
 }

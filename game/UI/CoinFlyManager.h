@@ -1,10 +1,10 @@
 #pragma once
 // Flies bursts of small coin images across the HUD canvas from a point of the level to the coin icon;
 // each arrival runs a per-coin callback. Images come from a queue pool filled at creation.
-#include <deque>
 #include <functional>
 #include <vector>
 
+#include "engine/base/RingQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ScriptBehaviour.h"
@@ -35,7 +35,7 @@ public:
     engine::Vector2 durationRange{0.7f, 1.3f};
     float waveNoise = 60;
     float delayBetweenCoins = 0.015f;
-    std::deque<engine::Ref<engine::Image>> pool;
+    engine::RingQueue<engine::Ref<engine::Image>> pool;
 
     void Awake() override;
     void OnDestroy() override;
@@ -62,7 +62,11 @@ private:
         bool doneCalled = false;
         std::function<void()> actionDone;
         std::function<void()> actionPer;
-        std::vector<engine::Ref<engine::Image>> images;
+    };
+    // An image out of the pool, with the burst it flies for.
+    struct Flying {
+        int burstId = 0;
+        engine::Ref<engine::Image> image;
     };
 
     engine::Routine SpawnRoutine(int burstId, engine::Vector2 start, int count);
@@ -74,12 +78,15 @@ private:
     void SettleBursts();
 
     // A copied manager starts with no coins in flight: the bursts belong to the original's routines.
+    // Both lists get room for a pool's worth at creation; beyond that they grow when the pool does.
     struct Bursts {
         std::vector<Burst> list;
+        std::vector<Flying> flying;
         Bursts() = default;
         Bursts(const Bursts&) {}
         Bursts& operator=(const Bursts&) { return *this; }
     };
     Bursts mBursts;
     int mNextBurstId = 1;
+    size_t mImagesMade = 0;  // by this manager, pooled or out
 };
