@@ -15,7 +15,6 @@
 #include "app/lib/Runner.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SqliteStore.h"
-#include "game/GameController.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SteadyFrame.h"
 
@@ -150,7 +149,7 @@ void BM_SteadyFrame(benchmark::State& state) {
             const double t0 = CpuSeconds();
             const bool more = current->run().Step();
             const double t1 = CpuSeconds();
-            const bool steadyFrame = watch.After(current->run());
+            const bool steadyFrame = watch.After(current->run()) == steady::FrameKind::Steady;
             if (!more) {
                 current.reset();
                 current = std::make_unique<LevelRun>(level, kMemory);
@@ -167,9 +166,10 @@ void BM_SteadyFrame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(true);
 }
 
-// Heap allocations per frame over a whole level: in steady frames; in frames where a coin arrives (and
-// is saved); in the other frames of mid-play, where something begins (a break, a hit, a coin's flight);
-// and over every frame, loads included.
+// Heap allocations per frame over a whole level played after a warm-up play, by kind of frame
+// (tests/support/SteadyFrame.h): steady frames, and among them those in which a routine begins (a coin's
+// flight); frames in which a tween begins (a break, a hit, a gameplay timer); frames in which a coin
+// arrives and is saved; frames in which a pool grows; and every frame, loads included.
 void BM_FrameAllocations(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
@@ -182,7 +182,13 @@ void BM_FrameAllocations(benchmark::State& state) {
         }
         double PerFrame() const { return frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0; }
     };
-    Tally steadyFrames, coinFrames, eventFrames, allFrames;
+    Tally steadyFrames, eventFrames, coinFrames, growthFrames, tweenFrames, allFrames;
+    {
+        // Process-wide lists and pools reach their size in a first play, not counted.
+        LevelRun warmUp(level, kMemory);
+        while (warmUp.started() && warmUp.run().Step()) {
+        }
+    }
     for (auto _ : state) {
         LevelRun level_run(level, kMemory);
         if (!level_run.started()) {
@@ -193,28 +199,37 @@ void BM_FrameAllocations(benchmark::State& state) {
         bool more = true;
         while (more) {
             watch.Before(level_run.run());
-            const int coins = GameController::CoinNumber();
             alloccount::Start();
             more = level_run.run().Step();
             const uint64_t n = alloccount::Stop();
             allFrames.Add(n);
-            if (watch.After(level_run.run()))
-                steadyFrames.Add(n);
-            else if (watch.midPlay() && GameController::CoinNumber() != coins)
-                coinFrames.Add(n);
-            else if (watch.midPlay())
-                eventFrames.Add(n);
+            switch (watch.After(level_run.run())) {
+                case steady::FrameKind::Steady:
+                    steadyFrames.Add(n);
+                    if (watch.Began()) eventFrames.Add(n);
+                    break;
+                case steady::FrameKind::Save: coinFrames.Add(n); break;
+                case steady::FrameKind::Growth: growthFrames.Add(n); break;
+                case steady::FrameKind::Tween: tweenFrames.Add(n); break;
+                case steady::FrameKind::Load:
+                case steady::FrameKind::Outside: break;
+            }
         }
     }
+    auto perRun = [](const Tally& t) {
+        return benchmark::Counter(static_cast<double>(t.frames), benchmark::Counter::kAvgIterations);
+    };
     state.counters["allocs_per_steady_frame"] = steadyFrames.PerFrame();
-    state.counters["allocs_per_coin_frame"] = coinFrames.PerFrame();
     state.counters["allocs_per_event_frame"] = eventFrames.PerFrame();
+    state.counters["allocs_per_coin_frame"] = coinFrames.PerFrame();
+    state.counters["allocs_per_growth_frame"] = growthFrames.PerFrame();
+    state.counters["allocs_per_tween_frame"] = tweenFrames.PerFrame();
     state.counters["allocs_per_frame"] = allFrames.PerFrame();
-    state.counters["steady_frames"] =
-        benchmark::Counter(static_cast<double>(steadyFrames.frames), benchmark::Counter::kAvgIterations);
-    state.counters["mid_play_frames"] = benchmark::Counter(
-        static_cast<double>(steadyFrames.frames + coinFrames.frames + eventFrames.frames),
-        benchmark::Counter::kAvgIterations);
+    state.counters["steady_frames"] = perRun(steadyFrames);
+    state.counters["event_frames"] = perRun(eventFrames);
+    state.counters["coin_frames"] = perRun(coinFrames);
+    state.counters["growth_frames"] = perRun(growthFrames);
+    state.counters["tween_frames"] = perRun(tweenFrames);
     state.SetLabel(alloccount::CountsMalloc() ? "operator new and malloc" : "operator new only");
     engine::Debug::SetEchoToStderr(true);
 }

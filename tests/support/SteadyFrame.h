@@ -1,10 +1,14 @@
 #pragma once
-// Tells the steady frames of a run apart. A steady frame is a frame of a level in mid-play (the level
-// loaded and its drill launched, neither won nor lost) in which nothing begins: it loads no scene,
-// grows no pool (makes no object, grows no particle storage), saves nothing (no coin arrives, no level
-// is reached) and starts no tween or routine (the start of a break, a hit, a coin's flight or a
-// timer). Such a frame moves the drill, its camera and what is already under way.
+// Tells the frames of a run apart. A steady frame is a frame of a level in mid-play (the level loaded and
+// its drill launched, neither won nor lost) that loads no scene and grows no pool: it makes no object,
+// grows no particle storage and takes no new block for the engine's block pool (routine frames, timers).
+// Routines begin in many of them (a coin's flight, a burst): a steady frame makes no heap allocation.
+// Frames in which a tween begins (a break, a hit, a gameplay timer) are told apart until tween records
+// are pooled, and so are frames in which a coin arrives: they save (the store commits the count).
+#include <cstdint>
+
 #include "app/lib/Runner.h"
+#include "engine/base/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -18,6 +22,15 @@
 
 namespace steady {
 
+enum class FrameKind {
+    Outside,  // not in mid-play when it began
+    Load,     // left mid-play: a scene load, the level won or lost
+    Growth,   // a pool grew: an object made, particle storage grown, a block taken for the block pool
+    Tween,    // a tween began (tween records are not pooled yet)
+    Save,     // a coin arrived and its count was saved
+    Steady,   // the rest of mid-play
+};
+
 class FrameWatch {
 public:
     // Call before each GameRun::Step.
@@ -28,17 +41,28 @@ public:
         mLevel = DataSaveinGame::LevelCurrent();
         mMade = engine::Object::InstancesMade();
         mParticleStorage = engine::ParticleSystem::StorageGrowthCount();
+        mPoolGrowth = engine::BlockPool::GrowthCount();
         mTweens = engine::Tweens::RegisteredCount();
         mRoutines = engine::detail::StartedRoutineCount();
     }
     // Whether the frame about to be stepped is in mid-play (known after Before).
     bool midPlay() const { return mMidPlay; }
-    // Whether the frame stepped since Before was steady.
-    bool After(const digger::GameRun& run) const {
-        return mMidPlay && run.levelInPlay() && SceneHandle() == mScene && GameController::CoinNumber() == mCoins &&
-               DataSaveinGame::LevelCurrent() == mLevel && engine::Object::InstancesMade() == mMade &&
-               engine::ParticleSystem::StorageGrowthCount() == mParticleStorage &&
-               engine::Tweens::RegisteredCount() == mTweens && engine::detail::StartedRoutineCount() == mRoutines;
+    // What the frame stepped since Before was.
+    FrameKind After(const digger::GameRun& run) const {
+        if (!mMidPlay) return FrameKind::Outside;
+        if (!run.levelInPlay() || SceneHandle() != mScene || DataSaveinGame::LevelCurrent() != mLevel)
+            return FrameKind::Load;
+        if (engine::Object::InstancesMade() != mMade ||
+            engine::ParticleSystem::StorageGrowthCount() != mParticleStorage ||
+            engine::BlockPool::GrowthCount() != mPoolGrowth)
+            return FrameKind::Growth;
+        if (engine::Tweens::RegisteredCount() != mTweens) return FrameKind::Tween;
+        if (GameController::CoinNumber() != mCoins) return FrameKind::Save;
+        return FrameKind::Steady;
+    }
+    // Whether a tween or a routine started in the frame stepped since Before.
+    bool Began() const {
+        return engine::Tweens::RegisteredCount() != mTweens || engine::detail::StartedRoutineCount() != mRoutines;
     }
 
 private:
@@ -63,6 +87,7 @@ private:
     int mLevel = 0;
     int mMade = 0;
     uint64_t mParticleStorage = 0;
+    uint64_t mPoolGrowth = 0;
     uint64_t mTweens = 0;
     uint64_t mRoutines = 0;
 };
