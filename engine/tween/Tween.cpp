@@ -23,6 +23,9 @@ double FloorOfPositive(double v) {
     return std::floor(v);
 }
 
+// Whole loops of length `d` (not zero) in `elapsed` seconds, counting one that ends within the tolerance.
+double LoopsReached(double elapsed, double d) { return FloorOfPositive((elapsed + TimeTolerance(d)) / d); }
+
 double ValidSeconds(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
     Debug::LogError(std::string("Tween: invalid ") + what + " " + std::to_string(seconds) + ", 0 is used");
@@ -47,6 +50,8 @@ struct TweenManager {
     bool sweep = false;
     // Tweens dropped by a Clear from inside the pass, kept alive until the pass ends.
     std::vector<TweenPtr> dropped;
+    // Moves on whenever `active` gains tweens or is cleared, so the pass knows when to look at it again.
+    uint64_t changes = 0;
 
     static TweenManager& Get() {
         static TweenManager manager;
@@ -57,7 +62,7 @@ struct TweenManager {
     std::vector<TweenPtr> Matching(Pred pred) const {
         std::vector<TweenPtr> out;
         for (const TweenPtr& t : active) {
-            if (t && !t->mKilled && !t->mNested && pred(*t)) out.push_back(t);
+            if (t && !t->Has(Tween::kKilled | Tween::kNested) && pred(*t)) out.push_back(t);
         }
         return out;
     }
@@ -98,18 +103,20 @@ TweenPtr Tween::SetEase(const AnimationCurve& curve) {
 
 TweenPtr Tween::SetDelay(float seconds) {
     mDelay = ValidSeconds(seconds, "delay");
-    mDelayDone = mDelay <= 0.0 || mStarted;
+    Mark(kDelayDone, mDelay <= 0.0 || Has(kStarted));
     return shared_from_this();
 }
 
 TweenPtr Tween::SetLoops(int loops, LoopType type) {
     mLoops = loops < 0 ? -1 : std::max(1, loops);
+    mLoopEnd = kLoopEndUnknown;
     mLoopType = type;
+    Mark(kIncremental, type == LoopType::Incremental);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetRelative(bool relative) {
-    mRelative = relative;
+    Mark(kRelative, relative);
     return shared_from_this();
 }
 
@@ -125,17 +132,17 @@ TweenPtr Tween::SetId(std::string id) {
 
 TweenPtr Tween::SetTarget(Object* target) {
     mTarget = target;
-    mHasTarget = target != nullptr;
+    Mark(kHasTarget, target != nullptr);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetAutoKill(bool autoKill) {
-    mAutoKill = autoKill;
+    Mark(kAutoKill, autoKill);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetUpdate(bool unscaledTime) {
-    mUnscaled = unscaledTime;
+    Mark(kUnscaled, unscaledTime);
     return shared_from_this();
 }
 
@@ -145,10 +152,12 @@ TweenPtr Tween::OnStart(TweenCallback callback) {
 }
 TweenPtr Tween::OnUpdate(TweenCallback callback) {
     mOnUpdate = Share(std::move(callback));
+    NoteStepCallbacks();
     return shared_from_this();
 }
 TweenPtr Tween::OnStepComplete(TweenCallback callback) {
     mOnStepComplete = Share(std::move(callback));
+    NoteStepCallbacks();
     return shared_from_this();
 }
 TweenPtr Tween::OnComplete(TweenCallback callback) {
@@ -165,23 +174,23 @@ void Tween::LogNestedControl(const char* what) const {
 }
 
 void Tween::Pause() {
-    if (mNested) return LogNestedControl("Pause");
-    mPaused = true;
+    if (Has(kNested)) return LogNestedControl("Pause");
+    Mark(kPaused, true);
 }
 
 void Tween::Play() {
-    if (mNested) return LogNestedControl("Play");
-    mPaused = false;
+    if (Has(kNested)) return LogNestedControl("Play");
+    Mark(kPaused, false);
 }
 
 void Tween::TogglePause() {
-    if (mNested) return LogNestedControl("TogglePause");
-    mPaused = !mPaused;
+    if (Has(kNested)) return LogNestedControl("TogglePause");
+    Mark(kPaused, !Has(kPaused));
 }
 
 void Tween::Restart(bool includeDelay) {
-    if (mNested) return LogNestedControl("Restart");
-    if (mKilled) return;
+    if (Has(kNested)) return LogNestedControl("Restart");
+    if (Has(kKilled)) return;
     Rewind(includeDelay);
 }
 
@@ -189,29 +198,30 @@ void Tween::Rewind(bool includeDelay) {
     mElapsed = 0.0;
     mLoopPosition = 0.0;
     mCompletedLoops = 0;
-    mComplete = false;
-    mPaused = false;
+    mLoopEnd = kLoopEndUnknown;
+    Mark(kComplete, false);
+    Mark(kPaused, false);
     if (includeDelay) {
         mDelayElapsed = 0.0;
-        mDelayDone = mDelay <= 0.0;
+        Mark(kDelayDone, mDelay <= 0.0);
     }
-    if (mStarted && TargetAlive()) OnRewind();
+    if (Has(kStarted) && TargetAlive()) OnRewind();
 }
 
 void Tween::Complete() {
-    if (mNested) return LogNestedControl("Complete");
-    if (mKilled || mComplete || mLoops < 0) return;
-    mDelayDone = true;
+    if (Has(kNested)) return LogNestedControl("Complete");
+    if (Has(kKilled | kComplete) || mLoops < 0) return;
+    Mark(kDelayDone, true);
     mDelayElapsed = mDelay;
     if (TargetAlive()) GotoElapsed(FullDuration());
-    if (mComplete && mAutoKill) KillNow();
+    if (Has(kComplete) && Has(kAutoKill)) KillNow();
 }
 
 void Tween::Kill(bool complete) {
-    if (mNested) return LogNestedControl("Kill");
-    if (mKilled) return;
-    if (complete && !mComplete && mLoops >= 0) {
-        mDelayDone = true;
+    if (Has(kNested)) return LogNestedControl("Kill");
+    if (Has(kKilled)) return;
+    if (complete && !Has(kComplete) && mLoops >= 0) {
+        Mark(kDelayDone, true);
         mDelayElapsed = mDelay;
         if (TargetAlive()) GotoElapsed(FullDuration());
     }
@@ -219,8 +229,8 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::KillNow() {
-    if (mKilled) return;
-    mKilled = true;
+    if (Has(kKilled)) return;
+    Mark(kKilled, true);
     TweenManager::Get().sweep = true;
     RunCallback(mOnKill, "kill");
 }
@@ -258,7 +268,7 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
-    if (mComplete) return 1.0f;
+    if (Has(kComplete)) return 1.0f;
     const double full = includeLoops ? FullDuration() : mDuration;
     if (!(full > 0.0) || std::isinf(full)) {
         if (includeLoops && std::isinf(full) && mDuration > 0.0) return static_cast<float>(mLoopPosition / mDuration);
@@ -280,26 +290,63 @@ float Tween::CurveProgress(float t) const {
 }
 
 void Tween::EnsureStarted() {
-    if (mStarted) return;
-    mStarted = true;
+    if (Has(kStarted)) return;
+    Mark(kStarted, true);
     Startup();
     RunCallback(mOnStart, "start");
 }
 
 void Tween::Advance(double dt) {
-    if (!mDelayDone) {
+    if (!Has(kDelayDone)) {
         mDelayElapsed += dt;
         if (mDelayElapsed + TimeTolerance(mDelay) < mDelay) return;
         dt = std::max(0.0, mDelayElapsed - mDelay);
         mDelayElapsed = mDelay;
-        mDelayDone = true;
+        Mark(kDelayDone, true);
     }
     GotoElapsed(mElapsed + dt);
 }
 
+double Tween::LoopEnd(double elapsed) const {
+    constexpr double kNever = -std::numeric_limits<double>::infinity();
+    const double d = mDuration;
+    const double n = static_cast<double>(mCompletedLoops);
+    if (!(d > 0.0) || (mLoops >= 0 && mCompletedLoops >= mLoops) || LoopsReached(elapsed, d) != n) return kNever;
+    // The rounding in LoopsReached only moves its answer by a few representable times around the
+    // estimate; it never decreases as the time grows, so the end is the time that passes n while the one
+    // just below does not.
+    const double next = n + 1.0;
+    const auto ends = [&](double e) { return LoopsReached(e, d) >= next; };
+    constexpr double kUp = std::numeric_limits<double>::infinity();
+    double e = next * d - TimeTolerance(d);
+    for (int i = 0; i < 8 && !ends(e); ++i) e = std::nextafter(e, kUp);
+    for (int i = 0; i < 8 && ends(std::nextafter(e, -kUp)); ++i) e = std::nextafter(e, -kUp);
+    return ends(e) && !ends(std::nextafter(e, -kUp)) ? e : kNever;
+}
+
+inline bool Tween::StepInsideLoop(double dt) {
+    const double elapsed = mElapsed + dt;
+    if (!(elapsed < mLoopEnd)) {
+        if (!std::isnan(mLoopEnd)) return false;  // the frame ends the loop
+        mLoopEnd = LoopEnd(elapsed);              // first time in this loop
+        if (!(elapsed < mLoopEnd)) return false;
+    }
+    // Exactly what GotoElapsed works out for a time inside loop n.
+    mElapsed = elapsed;
+    const double d = mDuration;
+    const double position = std::clamp(elapsed - static_cast<double>(mCompletedLoops) * d, 0.0, d);
+    mLoopPosition = position;
+    if ((mFlags & (kWriteEased | kIncremental)) == kWriteEased) {
+        WriteEased(Eased(LoopFraction(position, d, IsBackwardLoop(mCompletedLoops))));
+    } else {
+        Render(position, mCompletedLoops);
+    }
+    return true;
+}
+
 void Tween::GotoElapsed(double elapsed) {
     EnsureStarted();
-    if (mKilled) return;
+    if (Has(kKilled)) return;
     if (!(elapsed >= 0.0)) elapsed = 0.0;
 
     const double d = mDuration;
@@ -318,7 +365,7 @@ void Tween::GotoElapsed(double elapsed) {
             loopIndex = mLoops - 1;
         }
     } else {
-        const double n = FloorOfPositive((elapsed + TimeTolerance(d)) / d);
+        const double n = LoopsReached(elapsed, d);
         if (mLoops >= 0 && n >= static_cast<double>(mLoops)) {
             finished = true;
             completed = mLoops;
@@ -334,19 +381,20 @@ void Tween::GotoElapsed(double elapsed) {
 
     const int64_t before = mCompletedLoops;
     mElapsed = elapsed;
+    mLoopEnd = kLoopEndUnknown;
     mLoopPosition = position;
     mCompletedLoops = completed;
-    if (!finished) mComplete = false;
+    if (!finished) Mark(kComplete, false);
 
     Render(position, loopIndex);
     if (mOnUpdate) RunCallback(mOnUpdate, "update");
-    if (mKilled) return;
+    if (Has(kKilled)) return;
     if (mOnStepComplete && completed > before) {
-        for (int64_t k = before; k < completed && !mKilled; ++k) RunCallback(mOnStepComplete, "step complete");
-        if (mKilled) return;
+        for (int64_t k = before; k < completed && !Has(kKilled); ++k) RunCallback(mOnStepComplete, "step complete");
+        if (Has(kKilled)) return;
     }
-    if (finished && !mComplete) {
-        mComplete = true;
+    if (finished && !Has(kComplete)) {
+        Mark(kComplete, true);
         RunCallback(mOnComplete, "complete");
     }
 }
@@ -357,11 +405,11 @@ void Tween::GotoElapsed(double elapsed) {
 Sequence::Sequence() : Tween(0.0f) { mEase = Ease::Linear; }
 
 bool Sequence::CanAdd(const char* what) const {
-    if (mKilled) {
+    if (Has(kKilled)) {
         Debug::LogError(std::string("Sequence: cannot ") + what + " to a killed sequence");
         return false;
     }
-    if (mStarted) {
+    if (Has(kStarted)) {
         Debug::LogError(std::string("Sequence: cannot ") + what + " after the sequence started");
         return false;
     }
@@ -375,7 +423,7 @@ SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
         Debug::LogError("Sequence: a missing tween cannot be added");
         return self;
     }
-    if (tween.get() == this || tween->mNested || tween->mKilled || tween->mStarted) {
+    if (tween.get() == this || tween->Has(kNested | kKilled | kStarted)) {
         Debug::LogError("Sequence: the tween is already nested, killed or running and cannot be added");
         return self;
     }
@@ -383,7 +431,7 @@ SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
         Debug::LogError("Sequence: a tween that loops forever cannot be nested; it plays once");
         tween->mLoops = 1;
     }
-    tween->mNested = true;
+    tween->Mark(kNested, true);
     TweenManager::Get().sweep = true;
     if (!(at >= 0.0)) at = 0.0;
     mItems.push_back({at, std::move(tween), {}});
@@ -442,7 +490,7 @@ void Sequence::Render(double position, int64_t loopIndex) {
         // Play out the loop that was running, then start the new one.
         const bool wasBackward = IsBackwardLoop(mRenderLoop);
         MoveTo(mLastPosition, wasBackward ? 0.0 : d);
-        if (mKilled) return;
+        if (Has(kKilled)) return;
         if (loopType() == LoopType::Yoyo) {
             mLastPosition = wasBackward ? 0.0 : d;
         } else {
@@ -457,7 +505,7 @@ void Sequence::Render(double position, int64_t loopIndex) {
 
 void Sequence::MoveTo(double from, double to) {
     if (to >= from) {
-        for (size_t i = 0; i < mItems.size() && !mKilled; ++i) {
+        for (size_t i = 0; i < mItems.size() && !Has(kKilled); ++i) {
             // Items are fixed once the sequence runs.
             const Item& item = mItems[i];
             if (!item.tween) {
@@ -470,10 +518,10 @@ void Sequence::MoveTo(double from, double to) {
             const double full = t.FullDuration();
             const double oldPos = std::clamp(from - s, 0.0, full);
             const double newPos = std::clamp(to - s, 0.0, full);
-            if (newPos != oldPos || !t.mStarted || (newPos >= full && !t.mComplete)) t.GotoElapsed(newPos);
+            if (newPos != oldPos || !t.Has(kStarted) || (newPos >= full && !t.Has(kComplete))) t.GotoElapsed(newPos);
         }
     } else {
-        for (size_t i = mItems.size(); i-- > 0 && !mKilled;) {
+        for (size_t i = mItems.size(); i-- > 0 && !Has(kKilled);) {
             const Item& item = mItems[i];
             if (!item.tween) {
                 if (to < item.start && item.start <= from) RunCallback(item.callback, "sequence");
@@ -481,7 +529,7 @@ void Sequence::MoveTo(double from, double to) {
             }
             Tween& t = *item.tween;
             const double s = item.start + t.mDelay;
-            if (from < s || !t.mStarted || !t.TargetAlive()) continue;
+            if (from < s || !t.Has(kStarted) || !t.TargetAlive()) continue;
             const double full = t.FullDuration();
             const double oldPos = std::clamp(from - s, 0.0, full);
             const double newPos = std::clamp(to - s, 0.0, full);
@@ -494,11 +542,12 @@ void Sequence::RewindMembers() {
     // Latest first, so the earliest member's start values are the ones left standing.
     for (size_t i = mItems.size(); i-- > 0;) {
         const TweenPtr& t = mItems[i].tween;
-        if (!t || !t->mStarted) continue;
+        if (!t || !t->Has(kStarted)) continue;
         t->mElapsed = 0.0;
         t->mLoopPosition = 0.0;
         t->mCompletedLoops = 0;
-        t->mComplete = false;
+        t->mLoopEnd = kLoopEndUnknown;
+        t->Mark(kComplete, false);
         if (t->TargetAlive()) t->OnRewind();
     }
 }
@@ -531,10 +580,12 @@ uint64_t Tweens::RegisteredCount() { return gRegisteredTweens; }
 void Tweens::Register(const TweenPtr& tween) {
     if (!tween) return;
     EnsureInstalled();
-    if (tween->mRegistered) return;
-    tween->mRegistered = true;
+    if (tween->Has(Tween::kRegistered)) return;
+    tween->Mark(Tween::kRegistered, true);
     ++gRegisteredTweens;
-    TweenManager::Get().active.push_back(tween);
+    auto& m = TweenManager::Get();
+    m.active.push_back(tween);
+    ++m.changes;
 }
 
 namespace {
@@ -652,13 +703,13 @@ bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) {
 
 int Tweens::ActiveCount() {
     int n = 0;
-    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mKilled && !t->mNested) ? 1 : 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->Has(Tween::kKilled | Tween::kNested)) ? 1 : 0;
     return n;
 }
 
 int Tweens::PlayingCount() {
     int n = 0;
-    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mNested && t->IsPlaying()) ? 1 : 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->Has(Tween::kNested) && t->IsPlaying()) ? 1 : 0;
     return n;
 }
 
@@ -673,29 +724,50 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
 
     auto usable = [](float dt) { return dt >= 0.0f && !std::isinf(dt) ? static_cast<double>(dt) : 0.0; };
     const double scaled = usable(scaledDt), unscaled = usable(unscaledDt);
-    // Tweens added while the pass runs sit beyond `count`: they first update in the next pass. The list
-    // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs.
-    const size_t count = m.active.size();
-    for (size_t i = 0; i < count && i < m.active.size(); ++i) {
-        Tween* t = m.active[i].get();
-        if (!t || t->mKilled || t->mNested) continue;
-        if (t->mHasTarget && !t->mTarget) {
-            t->KillNow();  // the target is gone: no value is written and no completion runs
-            continue;
+    // Tweens added while the pass runs sit beyond `end`: they first update in the next pass. The list
+    // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs;
+    // after a callback added tweens or cleared the list it is looked at again.
+    size_t end = m.active.size();
+    const TweenPtr* items = m.active.data();
+    uint64_t seen = m.changes;
+    for (size_t i = 0; i < end; ++i) {
+        if (m.changes != seen) {
+            seen = m.changes;
+            items = m.active.data();
+            end = std::min(end, m.active.size());
+            if (i >= end) break;
         }
-        if (t->mPaused || t->mComplete) continue;
+        Tween* t = items[i].get();
+        if (!t) continue;
+        // Most updates are of a started tween past its delay, without update or step callbacks, in a frame
+        // that stays inside its current loop: one test of the flags finds them, StepInsideLoop plays them.
+        const uint32_t flags = t->mFlags;
+        constexpr uint32_t kPlain = Tween::kStarted | Tween::kDelayDone;
+        constexpr uint32_t kSkip = Tween::kKilled | Tween::kNested | Tween::kPaused | Tween::kComplete;
+        bool plain = (flags & (kSkip | Tween::kHasTarget | kPlain | Tween::kStepCallbacks)) == kPlain;
+        if (!plain) {
+            if (flags & (Tween::kKilled | Tween::kNested)) continue;
+            if ((flags & Tween::kHasTarget) && !t->mTarget) {
+                t->KillNow();  // the target is gone: no value is written and no completion runs
+                continue;
+            }
+            if (flags & (Tween::kPaused | Tween::kComplete)) continue;
+            plain = (flags & (kPlain | Tween::kStepCallbacks)) == kPlain;
+        }
+        const double dt = (flags & Tween::kUnscaled) ? unscaled : scaled;
         try {
-            t->Advance(t->mUnscaled ? unscaled : scaled);
+            if (!plain || !t->StepInsideLoop(dt)) t->Advance(dt);
         } catch (const std::exception& e) {
             Debug::LogException(e, "Tween update");
             t->KillNow();
             continue;
         }
-        if (t->mComplete && t->mAutoKill) t->KillNow();
+        constexpr uint32_t kEnded = Tween::kComplete | Tween::kAutoKill;
+        if ((t->mFlags & kEnded) == kEnded) t->KillNow();
     }
     if (m.sweep) {
         m.sweep = false;
-        std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->mKilled || t->mNested; });
+        std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->Has(Tween::kKilled | Tween::kNested); });
     }
     m.dropped.clear();
 }
@@ -706,6 +778,7 @@ void Tweens::Clear() {
         m.dropped.insert(m.dropped.end(), std::make_move_iterator(m.active.begin()), std::make_move_iterator(m.active.end()));
     }
     m.active.clear();
+    ++m.changes;
 }
 
 }  // namespace engine
