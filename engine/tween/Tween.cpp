@@ -7,24 +7,14 @@
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenInternal.h"
 
 namespace engine {
 
+using tween_detail::LoopsReached;
+using tween_detail::TimeTolerance;
+
 namespace {
-
-// Accumulated frame times fall short of a round duration by float rounding (50 x 0.02f is just below
-// 1.0); ends closer than this count as reached.
-double TimeTolerance(double duration) { return 1e-6 * std::max(1.0, duration); }
-
-// std::floor for a value that is not negative, by truncation where it is exact (below 2^63, a double
-// turned into an integer and back is unchanged or loses only its fraction).
-double FloorOfPositive(double v) {
-    if (v >= 0.0 && v < 9.0e18) return static_cast<double>(static_cast<int64_t>(v));
-    return std::floor(v);
-}
-
-// Whole loops of length `d` (not zero) in `elapsed` seconds, counting one that ends within the tolerance.
-double LoopsReached(double elapsed, double d) { return FloorOfPositive((elapsed + TimeTolerance(d)) / d); }
 
 double ValidSeconds(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
@@ -42,31 +32,6 @@ protected:
 };
 
 }  // namespace
-
-struct TweenManager {
-    std::vector<TweenPtr> active;
-    bool updating = false;
-    // Killed or nested tweens wait in the list until the next pass takes them out.
-    bool sweep = false;
-    // Tweens dropped by a Clear from inside the pass, kept alive until the pass ends.
-    std::vector<TweenPtr> dropped;
-    // Moves on whenever `active` gains tweens or is cleared, so the pass knows when to look at it again.
-    uint64_t changes = 0;
-
-    static TweenManager& Get() {
-        static TweenManager manager;
-        return manager;
-    }
-
-    template <class Pred>
-    std::vector<TweenPtr> Matching(Pred pred) const {
-        std::vector<TweenPtr> out;
-        for (const TweenPtr& t : active) {
-            if (t && !t->Has(Tween::kKilled | Tween::kNested) && pred(*t)) out.push_back(t);
-        }
-        return out;
-    }
-};
 
 // ---------------------------------------------------------------------------------------------------
 // Tween
@@ -168,6 +133,8 @@ TweenPtr Tween::OnKill(TweenCallback callback) {
     mOnKill = Share(std::move(callback));
     return shared_from_this();
 }
+
+void Tween::WriteEased(float) {}
 
 void Tween::LogNestedControl(const char* what) const {
     Debug::LogWarning(std::string("Tween: ") + what + " of a tween inside a sequence is ignored; control the sequence");
@@ -305,43 +272,6 @@ void Tween::Advance(double dt) {
         Mark(kDelayDone, true);
     }
     GotoElapsed(mElapsed + dt);
-}
-
-double Tween::LoopEnd(double elapsed) const {
-    constexpr double kNever = -std::numeric_limits<double>::infinity();
-    const double d = mDuration;
-    const double n = static_cast<double>(mCompletedLoops);
-    if (!(d > 0.0) || (mLoops >= 0 && mCompletedLoops >= mLoops) || LoopsReached(elapsed, d) != n) return kNever;
-    // The rounding in LoopsReached only moves its answer by a few representable times around the
-    // estimate; it never decreases as the time grows, so the end is the time that passes n while the one
-    // just below does not.
-    const double next = n + 1.0;
-    const auto ends = [&](double e) { return LoopsReached(e, d) >= next; };
-    constexpr double kUp = std::numeric_limits<double>::infinity();
-    double e = next * d - TimeTolerance(d);
-    for (int i = 0; i < 8 && !ends(e); ++i) e = std::nextafter(e, kUp);
-    for (int i = 0; i < 8 && ends(std::nextafter(e, -kUp)); ++i) e = std::nextafter(e, -kUp);
-    return ends(e) && !ends(std::nextafter(e, -kUp)) ? e : kNever;
-}
-
-inline bool Tween::StepInsideLoop(double dt) {
-    const double elapsed = mElapsed + dt;
-    if (!(elapsed < mLoopEnd)) {
-        if (!std::isnan(mLoopEnd)) return false;  // the frame ends the loop
-        mLoopEnd = LoopEnd(elapsed);              // first time in this loop
-        if (!(elapsed < mLoopEnd)) return false;
-    }
-    // Exactly what GotoElapsed works out for a time inside loop n.
-    mElapsed = elapsed;
-    const double d = mDuration;
-    const double position = std::clamp(elapsed - static_cast<double>(mCompletedLoops) * d, 0.0, d);
-    mLoopPosition = position;
-    if ((mFlags & (kWriteEased | kIncremental)) == kWriteEased) {
-        WriteEased(Eased(LoopFraction(position, d, IsBackwardLoop(mCompletedLoops))));
-    } else {
-        Render(position, mCompletedLoops);
-    }
-    return true;
 }
 
 void Tween::GotoElapsed(double elapsed) {
@@ -713,72 +643,5 @@ int Tweens::PlayingCount() {
     return n;
 }
 
-void Tweens::Update(float scaledDt, float unscaledDt) {
-    auto& m = TweenManager::Get();
-    if (m.updating) return;  // a callback asked for a pass inside the pass
-    m.updating = true;
-    struct Done {
-        TweenManager& m;
-        ~Done() { m.updating = false; }
-    } done{m};
-
-    auto usable = [](float dt) { return dt >= 0.0f && !std::isinf(dt) ? static_cast<double>(dt) : 0.0; };
-    const double scaled = usable(scaledDt), unscaled = usable(unscaledDt);
-    // Tweens added while the pass runs sit beyond `end`: they first update in the next pass. The list
-    // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs;
-    // after a callback added tweens or cleared the list it is looked at again.
-    size_t end = m.active.size();
-    const TweenPtr* items = m.active.data();
-    uint64_t seen = m.changes;
-    for (size_t i = 0; i < end; ++i) {
-        if (m.changes != seen) {
-            seen = m.changes;
-            items = m.active.data();
-            end = std::min(end, m.active.size());
-            if (i >= end) break;
-        }
-        Tween* t = items[i].get();
-        if (!t) continue;
-        // Most updates are of a started tween past its delay, without update or step callbacks, in a frame
-        // that stays inside its current loop: one test of the flags finds them, StepInsideLoop plays them.
-        const uint32_t flags = t->mFlags;
-        constexpr uint32_t kPlain = Tween::kStarted | Tween::kDelayDone;
-        constexpr uint32_t kSkip = Tween::kKilled | Tween::kNested | Tween::kPaused | Tween::kComplete;
-        bool plain = (flags & (kSkip | Tween::kHasTarget | kPlain | Tween::kStepCallbacks)) == kPlain;
-        if (!plain) {
-            if (flags & (Tween::kKilled | Tween::kNested)) continue;
-            if ((flags & Tween::kHasTarget) && !t->mTarget) {
-                t->KillNow();  // the target is gone: no value is written and no completion runs
-                continue;
-            }
-            if (flags & (Tween::kPaused | Tween::kComplete)) continue;
-            plain = (flags & (kPlain | Tween::kStepCallbacks)) == kPlain;
-        }
-        const double dt = (flags & Tween::kUnscaled) ? unscaled : scaled;
-        try {
-            if (!plain || !t->StepInsideLoop(dt)) t->Advance(dt);
-        } catch (const std::exception& e) {
-            Debug::LogException(e, "Tween update");
-            t->KillNow();
-            continue;
-        }
-        constexpr uint32_t kEnded = Tween::kComplete | Tween::kAutoKill;
-        if ((t->mFlags & kEnded) == kEnded) t->KillNow();
-    }
-    if (m.sweep) {
-        m.sweep = false;
-        std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->Has(Tween::kKilled | Tween::kNested); });
-    }
-    m.dropped.clear();
-}
-
-void Tweens::Clear() {
-    auto& m = TweenManager::Get();
-    if (m.updating) {
-        m.dropped.insert(m.dropped.end(), std::make_move_iterator(m.active.begin()), std::make_move_iterator(m.active.end()));
-    }
-    m.active.clear();
-    ++m.changes;
-}
 
 }  // namespace engine

@@ -152,7 +152,7 @@ protected:
     // loops that shift the value (incremental) aside: they implement WriteEased and call AllowWriteEased
     // while it writes what Render would. For a frame inside a loop the pass then works out the progress
     // itself and calls WriteEased in place of Render, the target checked just before.
-    virtual void WriteEased(float progress) { (void)progress; }
+    virtual void WriteEased(float progress);
     void AllowWriteEased(bool allowed) { Mark(kWriteEased, allowed); }
 
     // Eased progress at `position` in loop `loopIndex`: yoyo loops with an odd index play backwards.
@@ -187,7 +187,7 @@ private:
     void Advance(double dt);
     // Advance for a started tween past its delay and without update or step callbacks, in a frame that
     // stays inside its current loop; false, having changed nothing, when the frame reaches a loop's end.
-    bool StepInsideLoop(double dt);
+    bool StepInsideLoop(double dt, uint32_t flags);
     // The first elapsed time that ends the current loop, for StepInsideLoop, with `elapsed` the time
     // of the frame that asks (minus infinity when that frame or the loop is not one it can play).
     double LoopEnd(double elapsed) const;
@@ -197,6 +197,12 @@ private:
     float CurveProgress(float t) const;
     // The ease applied to linear progress `t`.
     float Eased(float t) const { return mEase == Ease::Curve ? CurveProgress(t) : EaseEvaluate(mEase, t, mEaseParams); }
+    // The same for `t` within [0, 1], where the default ease and linear need no test of the ends.
+    float EasedWithin(float t) const {
+        if (mEase == Ease::OutQuad) return EaseOutQuad(t);
+        if (mEase == Ease::Linear) return t;
+        return Eased(t);
+    }
     // Linear progress at `position`, from 0 to `d` (more than 0), in a loop of `d` seconds.
     static float LoopFraction(double position, double d, bool backward) {
         double t = position / d;
@@ -229,6 +235,7 @@ private:
         kWriteEased = 1u << 13,     // see AllowWriteEased
     };
     bool Has(uint32_t bits) const { return (mFlags & bits) != 0; }
+    bool LostTarget(uint32_t flags) const { return (flags & kHasTarget) != 0 && !mTarget; }
     void Mark(uint32_t bits, bool on) { mFlags = on ? (mFlags | bits) : (mFlags & ~bits); }
     void NoteStepCallbacks() { Mark(kStepCallbacks, mOnUpdate != nullptr || mOnStepComplete != nullptr); }
 
@@ -293,7 +300,10 @@ public:
 
     void SetPrepare(Prepare prepare) { mPrepare = std::move(prepare); }
     // Rounds every written value to whole numbers (floats and vectors only).
-    void SetSnapping(bool snapping) { mSnapping = snapping; }
+    void SetSnapping(bool snapping) {
+        mSnapping = snapping;
+        AllowWriteEased(mSetter && !snapping);
+    }
     // Valid once started.
     const T& startValue() const { return mStart; }
     const T& endValue() const { return mEnd; }
@@ -304,18 +314,19 @@ protected:
         mEnd = isRelative() ? TweenValueTraits<T>::Add(mStart, mEndInput) : mEndInput;
         if (mPrepare) mPrepare(mStart, mEnd);
     }
-    void Render(double position, int64_t loopIndex) override {
+    void Render(double position, int64_t loopIndex) final {
         if (!mSetter || !TargetAlive()) return;
         const float p = Progress(position, loopIndex);
         if (loopType() == LoopType::Incremental && loopIndex > 0) {
             const T step = TweenValueTraits<T>::Sub(mEnd, mStart);
             const T shift = TweenValueTraits<T>::Scale(step, static_cast<double>(loopIndex));
             Write(At(TweenValueTraits<T>::Add(mStart, shift), TweenValueTraits<T>::Add(mEnd, shift), p));
-            return;
+        } else {
+            Write(At(mStart, mEnd, p));
         }
-        WriteEased(p);
     }
-    void WriteEased(float progress) final { Write(At(mStart, mEnd, progress)); }
+    // Allowed without snapping.
+    void WriteEased(float progress) final { mSetter(At(mStart, mEnd, progress)); }
 
 private:
     // The ends are written as they are, not recomputed, so the last update gives exactly the end value.
