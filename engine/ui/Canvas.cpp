@@ -66,7 +66,8 @@ void Canvas::InternalDisable(bool) { uidetail::RemoveItem(uidetail::Canvases(), 
 
 const Canvas::Chain& Canvas::chain() const {
     const uint64_t version = StructureVersion();
-    if (mChain.version == version) return mChain;
+    Chain& cached = mChain.value;
+    if (cached.version == version) return cached;
     // The first canvas of each object counts, when it is enabled.
     Canvas* parent = nullptr;
     Canvas* root = nullptr;
@@ -77,10 +78,11 @@ const Canvas::Chain& Canvas::chain() const {
             root = c;
         }
     }
-    mChain.parent = parent;
-    mChain.root = root;
-    mChain.version = version;
-    return mChain;
+    cached.parent = parent;
+    cached.root = root;
+    cached.scaler = go != nullptr ? go->GetComponent<CanvasScaler>() : nullptr;
+    cached.version = version;
+    return cached;
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -144,14 +146,29 @@ void Canvas::FitToScreen() {
     if (rt == nullptr) return;
     Vector2 screen = CanvasScreen::size();
     float s = mScaleFactor;
-    rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
-    rt->SetPivot(Vector2(0.5f, 0.5f));
-    rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
-    if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    // Every frame asks again; the rectangle's own values only need setting when they, the screen or
+    // the scale changed since the last fit.
+    const uint64_t version = StructureVersion();
+    Fit& fit = mFit.value;
+    const bool fitted = fit.version == version && fit.rectChanges == rt->changeCount() &&
+                        fit.screen.x == screen.x && fit.screen.y == screen.y && fit.scale == s &&
+                        fit.mode == mRenderMode;
+    if (!fitted) {
+        rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
+        rt->SetPivot(Vector2(0.5f, 0.5f));
+        rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
+        if (rt->localScale() != Vector3(s, s, s)) rt->SetLocalScale(Vector3(s, s, s));
+    }
     // Overlay canvases span the screen in world units; a camera canvas without a camera bridge does too.
+    // (Checked every time: a parent that is not a canvas may move it.)
     Vector3 center(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
     if ((rt->position() - center).SqrMagnitude() > 0.0f) rt->SetPosition(center);
     if (rt->rotation() != Quaternion::Identity()) rt->SetRotation(Quaternion::Identity());
+    fit.version = version;
+    fit.rectChanges = rt->changeCount();
+    fit.screen = screen;
+    fit.scale = s;
+    fit.mode = mRenderMode;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -161,7 +178,7 @@ void Canvas::ForceUpdateCanvases() {
     for (auto& ref : *list) {
         Canvas* c = ref.Get();
         if (c == nullptr || !c->isLive()) continue;
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isLive()) scaler->Handle();
+        if (CanvasScaler* scaler = c->chain().scaler.Get(); scaler && scaler->isLive()) scaler->Handle();
         c->FitToScreen();
     }
 }

@@ -2,6 +2,7 @@
 // Canvases: the roots UI graphics are drawn on. A root canvas in a screen-space mode sizes its own
 // rectangle to the screen (world units = screen pixels; size = screen / scale factor). The scaler
 // computes the scale factor from the screen; the raycaster marks a canvas as taking pointer hits.
+#include "engine/base/NotCopied.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class RectTransform;
+class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -65,24 +67,26 @@ protected:
     void InternalDisable(bool ownerDeactivated) override;
 
 private:
-    // The nearest enabled canvas above this one and the top-most, as found at a structure version;
-    // a copy starts empty.
+    // The nearest enabled canvas above this one, the top-most, and the scaler on this object, as
+    // found at a structure version.
     struct Chain {
         Ref<Canvas> parent;
         Ref<Canvas> root;
+        Ref<CanvasScaler> scaler;
         uint64_t version = 0;
-        Chain() = default;
-        Chain(const Chain&) {}
-        Chain& operator=(const Chain&) {
-            parent = nullptr;
-            root = nullptr;
-            version = 0;
-            return *this;
-        }
     };
     const Chain& chain() const;
+    // What the last fit to the screen was made for: nothing to do while it all stands.
+    struct Fit {
+        uint64_t version = 0;
+        uint32_t rectChanges = 0;
+        Vector2 screen;
+        float scale = 0.0f;
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+    };
 
-    mutable Chain mChain;
+    mutable NotCopied<Chain> mChain;
+    NotCopied<Fit> mFit;
     RenderMode mRenderMode = RenderMode::ScreenSpaceOverlay;
     int mSortingOrder = 0;
     int mSortingLayerID = 0;

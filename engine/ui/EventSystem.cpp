@@ -150,8 +150,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData& data) {
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     // Kept between raycasts so a pointer that moves every frame allocates nothing.
-    std::vector<Hit>& hits = mScratch.hits;
-    std::vector<int>& paths = mScratch.paths;
+    std::vector<Hit>& hits = mScratch.value.hits;
+    std::vector<int>& paths = mScratch.value.paths;
     hits.clear();
     paths.clear();
     Vector2 point = eventData.position();
@@ -241,7 +241,7 @@ void EventSystem::MoveTo(PointerEventData& d, const Vector2& position) {
 }
 
 void EventSystem::UpdateHover(PointerEventData& d) {
-    std::vector<RaycastResult>& hits = mScratch.results;
+    std::vector<RaycastResult>& hits = mScratch.value.results;
     RaycastAll(d, hits);
     d.SetPointerCurrentRaycast(hits.empty() ? RaycastResult() : hits.front());
     hits.clear();
@@ -455,7 +455,7 @@ void EventSystem::ProcessPointerSource() {
     if (!source || !isLive()) return;
     // The buffers are kept from frame to frame; a handler that re-enters the pump gets fresh ones.
     PumpBuffers buffers;
-    std::swap(buffers, mPump);
+    std::swap(buffers, mPump.value);
     std::vector<PointerSample>& samples = buffers.samples;
     std::vector<int>& seen = buffers.seen;
     samples.clear();
@@ -481,7 +481,7 @@ void EventSystem::ProcessPointerSource() {
     for (auto& [id, d] : mPointers)
         if (d.pressed() && std::find(seen.begin(), seen.end(), id) == seen.end()) lost.emplace_back(id, d.position());
     for (auto& [id, pos] : lost) PointerUp(pos, id);
-    std::swap(buffers, mPump);
+    std::swap(buffers, mPump.value);
 }
 
 namespace uidetail {

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/NotCopied.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventData.h"
@@ -85,7 +86,7 @@ private:
     void MoveTo(PointerEventData& d, const Vector2& position);
     void DeselectIfSelectionChanged(GameObject* over, BaseEventData& data);
 
-    // Working lists kept between frames so steady pointer input allocates nothing; copies start empty.
+    // Working lists kept between frames so steady pointer input allocates nothing.
     struct Hit {
         RaycastResult result;
         size_t pathStart = 0;
@@ -95,19 +96,11 @@ private:
         std::vector<Hit> hits;
         std::vector<int> paths;
         std::vector<RaycastResult> results;
-        Scratch() = default;
-        Scratch(const Scratch&) {}
-        Scratch& operator=(const Scratch&) { return *this; }
     };
     struct PumpBuffers {
         std::vector<PointerSample> samples;
         std::vector<int> seen;
         std::vector<std::pair<int, Vector2>> lost;
-        PumpBuffers() = default;
-        PumpBuffers(PumpBuffers&&) = default;
-        PumpBuffers& operator=(PumpBuffers&&) = default;
-        PumpBuffers(const PumpBuffers&) {}
-        PumpBuffers& operator=(const PumpBuffers&) { return *this; }
     };
 
     int mDragThreshold = 10;
@@ -116,8 +109,8 @@ private:
     Ref<GameObject> mFirstSelected;
     Ref<GameObject> mCurrentSelected;
     std::map<int, PointerEventData> mPointers;
-    mutable Scratch mScratch;
-    PumpBuffers mPump;
+    mutable NotCopied<Scratch> mScratch;
+    NotCopied<PumpBuffers> mPump;
 };
 
 }  // namespace engine

@@ -25,7 +25,8 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     const uint64_t version = StructureVersion();
-    if (mCanvasCache.version == version) return mCanvasCache.canvas.Get();
+    CanvasCache& cache = mCanvasCache.value;
+    if (cache.version == version) return cache.canvas.Get();
     Canvas* found = nullptr;
     GameObject* go = gameObjectOrNull();
     for (Transform* t = go ? go->transform() : nullptr; t != nullptr && found == nullptr; t = t->parent()) {
@@ -34,8 +35,8 @@ Canvas* Graphic::canvas() const {
             return found == nullptr;
         });
     }
-    mCanvasCache.canvas = found;
-    mCanvasCache.version = version;
+    cache.canvas = found;
+    cache.version = version;
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Graphics: UI elements drawn on a canvas, with a colour, a material and a raycast-target flag. The
 // canvas renderer holds the per-element tint and alpha that cross-fades animate.
+#include "engine/base/NotCopied.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -78,17 +79,10 @@ protected:
     void InternalDisable(bool ownerDeactivated) override;
 
 private:
-    // The canvas found last and the structure version it was found at; a copy starts empty.
+    // The canvas found last and the structure version it was found at.
     struct CanvasCache {
         Ref<Canvas> canvas;
         uint64_t version = 0;
-        CanvasCache() = default;
-        CanvasCache(const CanvasCache&) {}
-        CanvasCache& operator=(const CanvasCache&) {
-            canvas = nullptr;
-            version = 0;
-            return *this;
-        }
     };
 
     Color mColor = Color::White();
@@ -104,7 +98,7 @@ private:
     float mFadeDuration = 0.0f;
     Color mFadeFrom;
     Color mFadeTo;
-    mutable CanvasCache mCanvasCache;
+    mutable NotCopied<CanvasCache> mCanvasCache;
 };
 
 }  // namespace engine

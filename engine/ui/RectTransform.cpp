@@ -87,12 +87,14 @@ void RectTransform::RecordSynced() const {
 }
 
 void RectTransform::OnTransformChanged() {
+    ++mChanges;
     NoteLayoutChange();
     if (mWriting) return;
     Sync();
 }
 
 void RectTransform::OnParentChanged() {
+    ++mChanges;
     Sync();
     OnRectChanged();
 }
@@ -101,6 +103,7 @@ void RectTransform::InternalAwake() { ForceUpdateRectTransforms(); }
 void RectTransform::InternalEnable() { ForceUpdateRectTransforms(); }
 
 void RectTransform::OnRectChanged() {
+    ++mChanges;
     NoteLayoutChange();
     for (Transform* child : children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) {
@@ -112,7 +115,8 @@ void RectTransform::OnRectChanged() {
 
 const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     const uint64_t version = StructureVersion();
-    if (mLayoutParts.version == version) return mLayoutParts;
+    LayoutParts& parts = mLayoutParts.value;
+    if (parts.version == version) return parts;
     bool controller = false, group = false;
     if (GameObject* go = gameObjectOrNull()) {
         for (const auto& c : go->components()) {
@@ -122,10 +126,10 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
             if (dynamic_cast<LayoutGroup*>(c.get()) != nullptr) group = true;
         }
     }
-    mLayoutParts.controller = controller;
-    mLayoutParts.group = group;
-    mLayoutParts.version = version;
-    return mLayoutParts;
+    parts.controller = controller;
+    parts.group = group;
+    parts.version = version;
+    return parts;
 }
 
 void RectTransform::NoteLayoutChange() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/base/NotCopied.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -63,6 +64,9 @@ public:
     // element on its object). Marks it for the layout pass when a live layout controller reads it: one
     // on this object, or a layout group on the parent.
     void NoteLayoutChange();
+    // Counts the changes of this rectangle's values (and of its parent's rectangle): a cache of
+    // something worked out from them is good while this stands.
+    uint32_t changeCount() const { return mChanges; }
     // Engine internal: the layout pass's mark, set while the rectangle waits in its list.
     bool layoutMarked() const { return mLayoutMarked; }
     void SetLayoutMarked(bool v) { mLayoutMarked = v; }
@@ -84,17 +88,11 @@ private:
     void OnRectChanged();
 
     // Whether live layout controllers (and groups among them) sit on this object, as found at a
-    // structure version; a copy starts empty.
+    // structure version.
     struct LayoutParts {
         uint64_t version = 0;
         bool controller = false;
         bool group = false;
-        LayoutParts() = default;
-        LayoutParts(const LayoutParts&) {}
-        LayoutParts& operator=(const LayoutParts&) {
-            version = 0;
-            return *this;
-        }
     };
     const LayoutParts& layoutParts() const;
 
@@ -107,8 +105,9 @@ private:
     mutable Vector2 mSyncedRef;
     mutable bool mFresh = true;
     mutable bool mWriting = false;
-    mutable LayoutParts mLayoutParts;
+    mutable NotCopied<LayoutParts> mLayoutParts;
     bool mLayoutMarked = false;
+    uint32_t mChanges = 0;
 };
 
 }  // namespace engine

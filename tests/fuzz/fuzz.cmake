@@ -23,6 +23,7 @@ add_library(fuzz_utilities STATIC
   ${CMAKE_SOURCE_DIR}/utilities/Common/BigNumberBeta.cpp
   ${CMAKE_SOURCE_DIR}/utilities/Common/BinarySaver.cpp
   ${CMAKE_SOURCE_DIR}/utilities/Common/Encryption.cpp
+  ${CMAKE_SOURCE_DIR}/utilities/Common/KeptText.cpp
   ${CMAKE_SOURCE_DIR}/utilities/Data/DataSaver.cpp)
 target_link_libraries(fuzz_utilities PUBLIC fuzz_engine)
 

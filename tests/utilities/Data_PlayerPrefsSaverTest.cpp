@@ -84,6 +84,48 @@ TEST_F(Data_PrefsSaverTest, ADamagedStoreStartsEmpty) {
     EXPECT_FALSE(PlayerPrefsSaver::GetBoolean("k", false));
 }
 
+// A store whose text was damaged on disk starts empty, but its text is kept aside (once, however often
+// it is loaded) before the next SaveAll writes over it.
+TEST_F(Data_PrefsSaverTest, ADamagedStoreIsKeptAsideOnceBeforeItIsWrittenOver) {
+    const std::string kept = std::string(PlayerPrefsSaver::KEY) + ":unreadable:1";
+    PlayerPrefsSaver::Set("a", 1);
+    PlayerPrefsSaver::SaveAll();
+    const std::string stored = engine::PlayerPrefs::GetString(PlayerPrefsSaver::KEY);
+    struct Case {
+        const char* name;
+        std::string damaged;
+        const char* found;
+    };
+    for (const Case& c : {
+             Case{"truncated", stored.substr(0, stored.size() - 3), "not one JSON object"},
+             Case{"not UTF-8", "{\"data\":[{\"k\":\"a\xE9\",\"v\":\"b\"}]}", "not one JSON object"},
+             Case{"no list", R"({"data":7})", "\"data\" is not an array"},
+             Case{"other members", R"({"list":[{"k":"a","v":"b"}]})", "\"data\" is not an array"},
+             Case{"a number for a text", R"({"data":[{"k":"a","v":1}]})", "entry 1 has no text \"v\""},
+         }) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::SetString(PlayerPrefsSaver::KEY, stored);
+        engine::PlayerPrefs::Save();
+        DamageOnDisk(PlayerPrefsSaver::KEY, c.damaged);
+        for (int run = 0; run < 2; ++run) {
+            NewRun();
+            engine::LogCapture log;
+            EXPECT_FLOAT_EQ(PlayerPrefsSaver::GetNumber("a", 5), 5.0f);
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, c.found));
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, "\"" + kept + "\""));
+            EXPECT_EQ(engine::PlayerPrefs::GetString(kept), c.damaged);
+            EXPECT_FALSE(engine::PlayerPrefs::HasKey(std::string(PlayerPrefsSaver::KEY) + ":unreadable:2"));
+        }
+        PlayerPrefsSaver::Set("b", 2);
+        PlayerPrefsSaver::SaveAll();
+        NewRun();
+        EXPECT_FLOAT_EQ(PlayerPrefsSaver::GetNumber("b", 0), 2.0f);
+        EXPECT_EQ(engine::PlayerPrefs::GetString(kept), c.damaged);
+        // A person restored or dropped the kept text; the next case starts clean.
+        engine::PlayerPrefs::DeleteKey(kept);
+    }
+}
+
 TEST(Data_Vector3Parse, TextForm) {
     EXPECT_EQ(PlayerPrefsSaver::Vector3Parse(1.5f, 2, 3).ToString(), "1.5:2:3");
     EXPECT_EQ(PlayerPrefsSaver::Vector3Parse(engine::Vector2(1, 2)).z, 0.0f);

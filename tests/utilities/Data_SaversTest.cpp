@@ -7,6 +7,7 @@
 #include "engine/text/Encoding.h"
 #include "utilities/Common/BinarySaver.h"
 #include "utilities/Common/Encryption.h"
+#include "utilities/Data/DataGroup.h"
 #include "utilities/Data/DataSaver.h"
 #include "utilities/Data/ValueData.h"
 
@@ -388,6 +389,121 @@ TEST_F(DataTest, DeleteAllEmptiesLiveStoresAndKeepsTheIndex) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("b"), "[]");
     EXPECT_EQ(engine::PlayerPrefs::GetString(DataSaverContainer::IndexKey()), "a:b");
     EXPECT_TRUE(DataSaverContainer::GetSaver("a"));
+}
+
+namespace {
+// A game's saved progress: a main group with the level (default 1) and the coins (default 0).
+struct Progress : DataGroup {
+    std::shared_ptr<IntegerData> level = AddData(std::make_shared<IntegerData>(0, 1));
+    std::shared_ptr<IntegerData> coins = AddData(std::make_shared<IntegerData>(1, 0));
+    Progress() : DataGroup(0) {}
+};
+
+// What a run of the game does at start: create the saver and load the tree from it.
+std::shared_ptr<Progress> LoadProgress(const std::string& saverId) {
+    DataSaverContainer::CreateSaver(saverId);
+    auto progress = std::make_shared<Progress>();
+    progress->Load("", saverId);
+    progress->PostLoad();
+    return progress;
+}
+
+std::string KeptKey(const std::string& saverId, int n) {
+    return saverId + ":unreadable:" + std::to_string(n);
+}
+}  // namespace
+
+// A store whose text was damaged on disk loads empty (its values read their defaults), but the old text
+// is kept aside before the next save writes over it, the error says what was found and where it went,
+// and loading the same damaged text again keeps no second copy.
+TEST_F(DataTest, ADamagedStoreIsKeptAsideOnceBeforeItIsWrittenOver) {
+    struct Case {
+        const char* name;
+        std::string damaged;  // empty: the stored text cut in half
+        const char* found;
+    };
+    const Case cases[] = {
+        {"truncated", "", "not one JSON array"},
+        {"not UTF-8", "[{\"k\":\"0.0\",\"v\":\"7\xE9\"}]", "not one JSON array"},
+        {"an object", R"({"k":"0.0","v":"7"})", "not one JSON array"},
+        {"a number for a text", R"([{"k":"0.0","v":"7"},{"k":"0.1","v":250}])", "entry 2 has no text \"v\""},
+        {"other members", R"([{"key":"0.0","value":"7"}])", "entry 1 has no text \"k\""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string id = "game" + std::to_string(i);
+        auto progress = LoadProgress(id);
+        progress->level->SetValue(7);
+        progress->coins->SetValue(250);
+        progress->Save(false);
+        const std::string stored = engine::PlayerPrefs::GetString(id);
+        const std::string damaged = c.damaged.empty() ? stored.substr(0, stored.size() / 2) : c.damaged;
+        DamageOnDisk(id, damaged);
+
+        for (int run = 0; run < 2; ++run) {  // the second run loads the same damaged text again
+            engine::LogCapture log;
+            progress = LoadProgress(id);
+            EXPECT_EQ(progress->level->Value(), 1);
+            EXPECT_EQ(progress->coins->Value(), 0);
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, c.found));
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, "\"" + KeptKey(id, 1) + "\""));
+            EXPECT_EQ(engine::PlayerPrefs::GetString(KeptKey(id, 1)), damaged);
+            EXPECT_FALSE(engine::PlayerPrefs::HasKey(KeptKey(id, 2)));
+            Restart();
+        }
+
+        progress = LoadProgress(id);
+        progress->coins->SetValue(30);
+        progress->Save(false);
+        Restart();
+        engine::LogCapture log;
+        progress = LoadProgress(id);
+        EXPECT_EQ(progress->coins->Value(), 30);
+        EXPECT_FALSE(log.Contains(engine::LogType::Error, "unreadable"));
+        EXPECT_EQ(engine::PlayerPrefs::GetString(KeptKey(id, 1)), damaged);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(KeptKey(id, 2)));
+        Restart();
+    }
+    // The kept texts are no stores: the saver-id index lists the savers only.
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys().size(), std::size(cases));
+}
+
+// A backup made while a store is damaged stays restorable: the damaged store is backed up as an empty
+// list and its text kept aside; kept texts are never taken for stores by a backup, an import or DeleteAll.
+TEST_F(DataTest, KeptTextsAreNoStoresForBackupImportOrDeleteAll) {
+    auto progress = LoadProgress("game");
+    progress->coins->SetValue(250);
+    progress->Save(false);
+    auto other = LoadProgress("other");
+    other->coins->SetValue(9);
+    other->Save(false);
+    auto fine = LoadProgress("fine");
+    fine->coins->SetValue(1);
+    fine->Save(false);
+    DamageOnDisk("game", "[{\"k\":\"0.1\",\"v\":\"25");
+    DamageOnDisk("other", "{garbage");
+
+    // This run loads "game" only; the backup meets the damaged "other" itself.
+    progress = LoadProgress("game");
+    const std::string path = (mFolder / "backup.txt").string();
+    engine::LogCapture log;
+    DataSaverContainer::BackupData(path);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "\"" + KeptKey("other", 1) + "\""));
+    const std::string backup = DataSaverContainer::GetAllData();
+    EXPECT_EQ(backup.find("unreadable"), std::string::npos);
+    EXPECT_EQ(backup.find("garbage"), std::string::npos);
+    EXPECT_TRUE(DataSaverContainer::RestoreData(path));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(KeptKey("game", 1)), "[{\"k\":\"0.1\",\"v\":\"25");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(KeptKey("other", 1)), "{garbage");
+    EXPECT_EQ(DataSaverContainer::GetAllDataKeyValues("fine")->size(), 1u);
+
+    EXPECT_FALSE(DataSaverContainer::CreateSaver(KeptKey("game", 1)));
+    EXPECT_FALSE(DataSaverContainer::ImportData(R"([{"k":")" + KeptKey("game", 1) + R"(","v":"[]"}])"));
+    DataSaverContainer::DeleteAll();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game"), "[]");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(KeptKey("game", 1)), "[{\"k\":\"0.1\",\"v\":\"25");
+    EXPECT_EQ(DataSaverContainer::GetSaverKeys(), (std::vector<std::string>{"game", "other", "fine"}));
 }
 
 TEST_F(DataTest, LogDataDumpsEachStoreOrSaysNoData) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -43,5 +45,21 @@ protected:
         engine::PlayerPrefs::ResetForTests();
         engine::DataFolder::SetPath(mFolder);
         Utilities::Pattern::Data::DataSaverContainer::savers().clear();
+    }
+    // Writes `text` byte for byte over the stored text of `key` in the preference store's file, as a
+    // damaged disk or an outside edit would, then starts a new run.
+    void DamageOnDisk(const std::string& key, const std::string& text) {
+        engine::PlayerPrefs::ResetForTests();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((mFolder / "prefs.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE kv SET value = ?1 WHERE key = ?2", -1, &update, nullptr), SQLITE_OK);
+        sqlite3_bind_text(update, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1) << key << " is not stored";
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+        Restart();
     }
 };

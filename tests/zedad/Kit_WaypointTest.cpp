@@ -31,8 +31,10 @@ protected:
         return ids;
     }
     static MapPath* Named(int id) { return engine::GameObject::Find(Numbered("N", id))->GetComponent<MapPath>(); }
+    // The searches run on the pool; a loaded machine (or a sanitizer) can hold them up for a while.
     void WaitForSearches() {
-        for (int i = 0; i < 500 && AutoMovingMapPath::PendingSearches() > 0; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (AutoMovingMapPath::PendingSearches() > 0 && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Steps(1);
         }

@@ -6,6 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/text/NumberParse.h"
+#include "utilities/Common/KeptText.h"
 
 namespace Utilities::Pattern::DataBasic {
 
@@ -17,6 +18,45 @@ std::unique_ptr<PlayerPrefsSaver>& Slot() {
 
 std::string VectorText(const PlayerPrefsSaver::Vector3Parse& v) {
     return engine::ToJson(v);
+}
+
+bool TextMember(const engine::JsonValue& e, const char* name, std::string& out) {
+    if (!e.is_object()) return false;
+    auto it = e.find(name);
+    if (it == e.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+// Reads the stored text strictly: one object whose "data" is an array of {k, v} texts. The lenient
+// record reader would make a damaged entry (or a missing list) empty and so lose it on the next save.
+bool ReadStore(const std::string& text, PlayerPrefsSaver::ListKeyValue& out, std::string& why) {
+    engine::JsonValue doc;
+    std::string error;
+    if (!engine::ParseJson(text, doc, error) || !doc.is_object()) {
+        why = "the text is not one JSON object" + (error.empty() ? "" : " (" + error + ")");
+        return false;
+    }
+    auto data = doc.find("data");
+    if (data == doc.end() || !data->is_array()) {
+        why = "its \"data\" is not an array";
+        return false;
+    }
+    out.data.clear();
+    for (size_t i = 0; i < data->size(); ++i) {
+        PlayerPrefsSaver::KeyValue entry;
+        const std::string name = "entry " + std::to_string(i + 1);
+        if (!TextMember((*data)[i], "k", entry.k)) {
+            why = name + " has no text \"k\"";
+            return false;
+        }
+        if (!TextMember((*data)[i], "v", entry.v)) {
+            why = name + " has no text \"v\"";
+            return false;
+        }
+        out.data.push_back(std::move(entry));
+    }
+    return true;
 }
 }  // namespace
 
@@ -32,10 +72,15 @@ Utilities::AntiCheat::Encryption& PlayerPrefsSaver::mEncryption() {
 PlayerPrefsSaver::PlayerPrefsSaver() {
     const std::string text = engine::PlayerPrefs::GetString(KEY, "");
     if (text.empty()) return;
-    // A damaged store is reported and started empty instead of failing every later use.
-    engine::JsonValue doc;
-    if (!engine::TryParseJson(text, doc, "ListKeyValue") || !engine::FromJsonValueOverwrite(doc, listKeyValue))
-        listKeyValue.data.clear();
+    std::string why;
+    if (ReadStore(text, listKeyValue, why)) return;
+    // A damaged store starts empty instead of failing every later use; the next SaveAll writes over it,
+    // so its text is kept aside first.
+    listKeyValue.data.clear();
+    const std::string kept = Utilities::Common::KeptText::Keep(KEY, text);
+    engine::Debug::LogError("PlayerPrefsSaver: the stored ListKeyValue text (" + std::to_string(text.size()) +
+                            " bytes) is unreadable: " + why + ". The store starts empty; the old text is kept under "
+                            "the preference key \"" + kept + "\"");
 }
 
 PlayerPrefsSaver& PlayerPrefsSaver::Instance() {

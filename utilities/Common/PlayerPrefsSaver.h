@@ -1,6 +1,8 @@
 #pragma once
 // A small key-value store kept as one JSON text under one preference key, with keys and values passed
-// through the text encoder. Made on first use; written back only by SaveAll.
+// through the text encoder. Made on first use; written back only by SaveAll. A stored text that cannot
+// be read gives an empty store; since SaveAll would write over it, it is first kept aside under
+// "jzhslhzpt:unreadable:1" (see KeptText) and an error says so.
 #include <memory>
 #include <string>
 #include <vector>

@@ -14,10 +14,12 @@
 #include "engine/text/StringUtil.h"
 #include "utilities/Common/BinarySaver.h"
 #include "utilities/Common/JsonHelper.h"
+#include "utilities/Common/KeptText.h"
 
 namespace Utilities::Pattern::Data {
 
 using Utilities::Common::JsonHelper;
+using Utilities::Common::KeptText;
 using Utilities::Pattern::DataBasic::BinarySaver;
 
 namespace {
@@ -68,14 +70,18 @@ std::string Quoted(std::string_view text) {
     return "\"" + engine::Printable(text) + "\"";
 }
 
-// Whether `text` is a saver's stored list: one JSON array of {k, v} texts whose keys are dotted numbers.
-bool IsSaverText(std::string_view text, std::string& why) {
+// Reads a saver's stored text strictly: one JSON array of {k, v} texts (with `dottedKeys`, keys that are
+// dotted numbers). False, with the reason in `why`, for anything else; the lenient record reader would
+// turn a damaged entry into an empty one and so lose it on the next save.
+bool ReadStoredList(std::string_view text, bool dottedKeys, std::vector<KeyValue>& out, std::string& why) {
+    out.clear();
     engine::JsonValue doc;
     std::string error;
     if (!engine::ParseJson(text, doc, error) || !doc.is_array()) {
-        why = "the text is not one JSON array";
+        why = "the text is not one JSON array" + (error.empty() ? "" : " (" + error + ")");
         return false;
     }
+    out.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
         std::string k, v;
         const std::string entry = "entry " + std::to_string(i + 1);
@@ -87,12 +93,19 @@ bool IsSaverText(std::string_view text, std::string& why) {
             why = entry + " has no text \"v\"";
             return false;
         }
-        if (!IsDottedNumber(k)) {
+        if (dottedKeys && !IsDottedNumber(k)) {
             why = "the key " + Quoted(k) + " of " + entry + " is not a dotted number";
             return false;
         }
+        out.emplace_back(std::move(k), std::move(v));
     }
     return true;
+}
+
+// Whether `text` is a saver's stored list whose keys are dotted numbers.
+bool IsSaverText(std::string_view text, std::string& why) {
+    std::vector<KeyValue> list;
+    return ReadStoredList(text, true, list, why);
 }
 
 }  // namespace
@@ -121,15 +134,32 @@ DataSaver::DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pE
     : encryption(std::move(pEncryption)), idString(std::move(pSaverIdString)) {
     NewLayout();
     mIsEncrypt = encryption != nullptr;
-    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
-    if (list) dataList = std::move(*list);
+    LoadList();
 }
 
 void DataSaver::ReloadFromStorage() {
-    std::optional<std::vector<KeyValue>> list = JsonHelper::GetJsonList<KeyValue>(DataSaverContainer::GetData(idString));
-    dataList = list ? std::move(*list) : std::vector<KeyValue>{};
+    LoadList();
     mIsChanged = false;
     NewLayout();
+}
+
+void DataSaver::LoadList() {
+    const std::string text = DataSaverContainer::GetData(idString);
+    dataList.clear();
+    if (text.empty()) {
+        // Never written: the list reader reports it (naming "KeyValue"); there is nothing to keep.
+        JsonHelper::GetJsonList<KeyValue>(text);
+        return;
+    }
+    std::string why;
+    if (ReadStoredList(text, false, dataList, why)) return;
+    dataList.clear();
+    // The next save writes over the stored text, so it is kept aside first.
+    const std::string kept = KeptText::Keep(idString, text);
+    engine::Debug::LogError("Saver " + idString + ": its stored text (" + std::to_string(text.size()) +
+                            " bytes) is no list of KeyValue entries {k, v}: " + why +
+                            ". The saver starts empty and its values read their defaults; the old text is kept "
+                            "under the preference key " + Quoted(kept));
 }
 
 std::string DataSaver::Encrypt(const std::string& value) {
@@ -358,8 +388,22 @@ void DataSaverContainer::SetData(const std::string& pSaverKey, const std::string
 
 std::string DataSaverContainer::GetAllData() {
     std::vector<KeyValue> all;
-    for (const std::string& id : GetSaverKeys())
-        if (!id.empty()) all.emplace_back(id, GetData(id));
+    for (const std::string& id : GetSaverKeys()) {
+        if (id.empty()) continue;
+        std::string text = GetData(id);
+        std::vector<KeyValue> list;
+        std::string why;
+        if (!text.empty() && !ReadStoredList(text, false, list, why)) {
+            // A damaged text would make the whole backup unrestorable: the store is backed up as the empty
+            // list its saver reads, and the text is kept aside (a restore then writes over it).
+            const std::string kept = KeptText::Keep(id, text);
+            engine::Debug::LogError("Backup: the stored text of saver " + id + " is no list of KeyValue entries {k, v}: " +
+                                    why + ". It is backed up as an empty list; the old text is kept under the "
+                                    "preference key " + Quoted(kept));
+            text = "[]";
+        }
+        all.emplace_back(id, std::move(text));
+    }
     return JsonHelper::ListToJson(all);
 }
 

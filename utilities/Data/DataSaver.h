@@ -33,6 +33,16 @@ struct KeyValue {
 };
 ENGINE_JSON_FIELDS(KeyValue, k, v)
 
+// The entries of one store, held in memory and written whole as one JSON array text under the store's id.
+//
+// A stored text that cannot be read (damaged, truncated, not UTF-8, or not one JSON array of {k, v}
+// texts) gives an empty list, so the values read their defaults, as for a store never written. Since the
+// next save writes over it, the old text is first kept aside, byte for byte, in the preference store
+// (whatever the back-end) under "<id>:unreadable:1" (Utilities::Common::KeptText), and an error says
+// what was found and where it is kept. The key is numbered, not timed, so loading the same damaged text
+// again reuses its copy; a later, different damaged text goes to ":2" and on. To put it back, a person
+// mends the text and imports it under the id. Kept texts are no stores: the ':' keeps them out of the
+// saver-id index, backups and imports, and DeleteAll leaves them.
 class DataSaver {
 public:
     static constexpr bool ENCRYPT_KEY = false;
@@ -41,7 +51,8 @@ public:
     std::string idString;
     std::vector<KeyValue> dataList;
 
-    // Loads the store's text from the back-end; an unreadable or missing text gives an empty list.
+    // Loads the store's text from the back-end; a missing text gives an empty list, an unreadable one too
+    // after it is kept aside (see above).
     DataSaver(std::string pSaverIdString, std::shared_ptr<IEncryption> pEncryption);
 
     // The entry's slot index (a new entry is appended). A key or value that is not valid UTF-8 cannot be
@@ -69,6 +80,7 @@ public:
     void ReloadFromStorage();
 
 private:
+    void LoadList();
     void CheckText(const std::string& pKey, const std::string& pValue) const;
     std::string Encrypt(const std::string& value);
     std::optional<std::string> Decrypt(const std::string& encryptStr);
@@ -102,6 +114,8 @@ public:
     static std::vector<std::string> GetSaverKeys();
     static std::string GetData(const std::string& pSaverKey);
     static void SetData(const std::string& pSaverKey, const std::string& pData);
+    // The backup text. A store whose text is unreadable is backed up as an empty list (its text kept
+    // aside as a saver's load keeps it), so the backup stays restorable.
     static std::string GetAllData();
     static std::optional<std::vector<KeyValue>> GetAllDataKeyValues(const std::string& pSaverKey);
     // Every non-empty indexed id, in index order, with its parsed list (none where unreadable).
@@ -120,6 +134,7 @@ public:
     static void BackupData(const std::string& pFilePath);
     // What ImportData says of the file's text (true for an empty file).
     static bool RestoreData(const std::string& pFilePath);
+    // Empties every live saver's store; texts kept aside from unreadable stores stay.
     static void DeleteAll();
     static void LogData();
 

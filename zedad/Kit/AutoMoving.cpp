@@ -33,13 +33,13 @@ std::vector<PendingSearch>& Pending() {
                 pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
                 AutoMovingMapPath* mover = done.mover.Get();
                 if (mover == nullptr) continue;
-                MapPathList path;
+                // A search that threw ends this update: the path stays empty and the mover as it was.
                 if (done.task.IsFaulted()) {
                     engine::Debug::LogError("AutoMovingMapPath: path search failed: " +
                                             done.task.ExceptionMessage());
-                } else {
-                    path = done.task.Result();
+                    continue;
                 }
+                MapPathList path = done.task.Result();
                 if (path)
                     for (const auto& node : *path) mover->listMapPath.push_back(node);
                 if (!mover->listMapPath.empty()) {

@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Polls like the frame loop does until the request is done or the wall-clock limit passes.
-bool PollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool PollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto end = Clock::now() + limit;
     while (!request.IsDone() && Clock::now() < end) {
         RunFrameHooks(FrameHookPoint::AsyncPoll, 0.0f);

@@ -122,3 +122,39 @@ TEST_F(UITest, APressUnderAStillPointerReachesWhatAppearedBeneathIt) {
 }
 
 }  // namespace
+
+// A root canvas is fitted to the screen every frame; it only sets its rectangle again when that, the
+// screen or the scale changed, and each of those brings the fit back.
+TEST_F(UITest, RootCanvasesRefitAfterAnyChangeOfTheirRectangleOrTheScreen) {
+    CanvasScreen::SetSize(1000, 800);
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rt = canvas->rectTransform();
+    auto expectFit = [&](float w, float h, float scale, const char* after) {
+        EXPECT_FLOAT_EQ(rt->rect().width, w / scale) << after;
+        EXPECT_FLOAT_EQ(rt->rect().height, h / scale) << after;
+        EXPECT_FLOAT_EQ(rt->localScale().x, scale) << after;
+        ExpectVec(rt->position(), w / 2, h / 2);
+    };
+    Steps(1);
+    expectFit(1000, 800, 1, "start");
+    rt->SetSizeDelta(Vector2(10, 10));
+    rt->SetAnchors(Vector2(0.2f, 0.2f), Vector2(0.8f, 0.8f));
+    Steps(1);
+    expectFit(1000, 800, 1, "rectangle changed");
+    canvas->SetScaleFactor(2);
+    Steps(1);
+    expectFit(1000, 800, 2, "scale changed");
+    float width = 1200;
+    CanvasScreen::SetSizeProvider([&width] { return Vector2(width, 600); });
+    Steps(1);
+    expectFit(1200, 600, 2, "screen changed");
+    width = 900;
+    Steps(1);
+    expectFit(900, 600, 2, "screen changed again");
+    GameObject* holder = GameObject::Create("Holder");
+    rt->SetParent(holder->transform(), true);
+    Steps(1);
+    holder->transform()->SetPosition(Vector3(70, 30, 0));
+    Steps(1);
+    expectFit(900, 600, 2, "parent moved");
+}
