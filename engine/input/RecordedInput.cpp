@@ -37,7 +37,10 @@ bool ParseNumber(std::string_view text, T& value) {
 
 // A field of the line as a message shows it: in quotes, escaped and cut.
 std::string Quoted(std::string_view text) {
-    return "\"" + Printable(text) + "\"";
+    std::string out(1, '"');
+    out += Printable(text);
+    out += '"';
+    return out;
 }
 
 // The readers below return false with the reason in `error` when their field is bad (bad lines are

@@ -52,14 +52,8 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     }
 }
 
-std::string Color::ToString() const {
-    return "RGBA(" + detail::FormatFixed(r, 3) + ", " + detail::FormatFixed(g, 3) + ", " + detail::FormatFixed(b, 3) +
-           ", " + detail::FormatFixed(a, 3) + ")";
-}
+std::string Color::ToString() const { return detail::FormatComponents("RGBA", {r, g, b, a}, 3); }
 
-std::string Color32::ToString() const {
-    return "RGBA(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ", " +
-           std::to_string(a) + ")";
-}
+std::string Color32::ToString() const { return detail::FormatComponents("RGBA", {r, g, b, a}); }
 
 }  // namespace engine

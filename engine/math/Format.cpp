@@ -13,4 +13,31 @@ std::string FormatFixed(float value, int decimals) {
     return s;
 }
 
+namespace {
+
+// Built by appending: GCC 12 at -O3 reports overlaps that cannot happen in a chain of + on temporaries.
+template <class T, class Text>
+std::string Components(std::string_view prefix, std::initializer_list<T> values, Text text) {
+    std::string out(prefix);
+    out += '(';
+    bool first = true;
+    for (const T& v : values) {
+        if (!first) out += ", ";
+        first = false;
+        out += text(v);
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace
+
+std::string FormatComponents(std::string_view prefix, std::initializer_list<float> values, int decimals) {
+    return Components(prefix, values, [decimals](float v) { return FormatFixed(v, decimals); });
+}
+
+std::string FormatComponents(std::string_view prefix, std::initializer_list<int> values) {
+    return Components(prefix, values, [](int v) { return std::to_string(v); });
+}
+
 }  // namespace engine::detail

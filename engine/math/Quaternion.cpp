@@ -209,9 +209,6 @@ float& Quaternion::operator[](int i) {
     }
 }
 
-std::string Quaternion::ToString() const {
-    return "(" + detail::FormatFixed(x, 5) + ", " + detail::FormatFixed(y, 5) + ", " + detail::FormatFixed(z, 5) +
-           ", " + detail::FormatFixed(w, 5) + ")";
-}
+std::string Quaternion::ToString() const { return detail::FormatComponents("", {x, y, z, w}, 5); }
 
 }  // namespace engine

@@ -55,11 +55,9 @@ void SmoothDampN(const float* current, float* target, float* velocity, float smo
 
 // ---- Vector2
 
-std::string Vector2::ToString() const {
-    return "(" + detail::FormatFixed(x, 2) + ", " + detail::FormatFixed(y, 2) + ")";
-}
+std::string Vector2::ToString() const { return detail::FormatComponents("", {x, y}, 2); }
 
-std::string Vector2Int::ToString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Vector2Int::ToString() const { return detail::FormatComponents("", {x, y}); }
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     Vector2 to = target - current;
@@ -93,14 +91,9 @@ float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
 
 // ---- Vector3
 
-std::string Vector3::ToString() const {
-    return "(" + detail::FormatFixed(x, 2) + ", " + detail::FormatFixed(y, 2) + ", " + detail::FormatFixed(z, 2) +
-           ")";
-}
+std::string Vector3::ToString() const { return detail::FormatComponents("", {x, y, z}, 2); }
 
-std::string Vector3Int::ToString() const {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
-}
+std::string Vector3Int::ToString() const { return detail::FormatComponents("", {x, y, z}); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     Vector3 to = target - current;
@@ -178,9 +171,6 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
 
 namespace engine {
 
-std::string Vector4::ToString() const {
-    return "(" + detail::FormatFixed(x, 2) + ", " + detail::FormatFixed(y, 2) + ", " + detail::FormatFixed(z, 2) +
-           ", " + detail::FormatFixed(w, 2) + ")";
-}
+std::string Vector4::ToString() const { return detail::FormatComponents("", {x, y, z, w}, 2); }
 
 }  // namespace engine

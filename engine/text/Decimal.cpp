@@ -355,11 +355,17 @@ Decimal Decimal::Ceiling(const Decimal& d) {
 
 std::string Decimal::ToString() const {
     std::string digits = MantissaDigits(mMantissa);
+    std::string out(mNegative ? 1 : 0, '-');
     if (mScale > 0) {
-        if (static_cast<int>(digits.size()) <= mScale) digits.insert(0, mScale + 1 - digits.size(), '0');
-        digits.insert(digits.size() - mScale, ".");
+        const size_t scale = static_cast<size_t>(mScale);
+        if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
+        out.append(digits, 0, digits.size() - scale);
+        out += '.';
+        out.append(digits, digits.size() - scale, scale);
+    } else {
+        out += digits;
     }
-    return mNegative ? "-" + digits : digits;
+    return out;
 }
 
 std::string Decimal::ToString(std::string_view format) const {

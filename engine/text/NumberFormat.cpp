@@ -83,7 +83,7 @@ bool IsAmbiguousTail(const DigitBuffer& d, int keep) {
 std::string IntegerPart(const DecimalDigits& d, bool group) {
     std::string s;
     if (d.point <= 0 || d.digits.empty()) {
-        s = "0";
+        s.push_back('0');
     } else {
         size_t n = static_cast<size_t>(d.point);
         s = d.digits.substr(0, std::min(n, d.digits.size()));

@@ -50,7 +50,6 @@ float FlashWave(float t, const EaseParams& p) {
 }
 
 float InQuadRaw(float t) { return t * t; }
-float OutQuadRaw(float t) { return -t * (t - 2.0f); }
 float InOutQuadRaw(float t) { return t < 0.5f ? 2.0f * t * t : -2.0f * t * t + 4.0f * t - 1.0f; }
 }  // namespace
 
@@ -62,7 +61,7 @@ float EaseEvaluateInside(Ease ease, float t, const EaseParams& params) {
         case Ease::OutSine: return std::sin(t * kHalfPi);
         case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
         case Ease::InQuad: return InQuadRaw(t);
-        case Ease::OutQuad: return OutQuadRaw(t);
+        case Ease::OutQuad: return EaseOutQuad(t);
         case Ease::InOutQuad: return InOutQuadRaw(t);
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: {
@@ -153,7 +152,7 @@ float EaseEvaluateInside(Ease ease, float t, const EaseParams& params) {
         // The flash eases run the flash wave over a warped time: evenly, slowing in, slowing out.
         case Ease::Flash: return FlashWave(t, params);
         case Ease::InFlash: return FlashWave(InQuadRaw(t), params);
-        case Ease::OutFlash: return FlashWave(OutQuadRaw(t), params);
+        case Ease::OutFlash: return FlashWave(EaseOutQuad(t), params);
         case Ease::InOutFlash: return FlashWave(InOutQuadRaw(t), params);
     }
     return t;

@@ -34,12 +34,15 @@ struct EaseParams {
 // Progress at normalised time t for eases other than the two below (0 < t < 1).
 float EaseEvaluateInside(Ease ease, float t, const EaseParams& params);
 
+// The default ease; exactly 0 at 0 and 1 at 1.
+inline float EaseOutQuad(float t) { return -t * (t - 2.0f); }
+
 // Progress at normalised time t. Curve falls back to linear here (the tween evaluates its curve). The
 // default ease and linear are worked out here, the others by a call.
 inline float EaseEvaluate(Ease ease, float t, const EaseParams& params = {}) {
     if (!(t > 0.0f)) return 0.0f;  // also NaN
     if (t >= 1.0f) return 1.0f;
-    if (ease == Ease::OutQuad) return -t * (t - 2.0f);
+    if (ease == Ease::OutQuad) return EaseOutQuad(t);
     if (ease == Ease::Linear || ease == Ease::Curve) return t;
     return EaseEvaluateInside(ease, t, params);
 }

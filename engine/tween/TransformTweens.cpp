@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/math/Random.h"
+#include "engine/tween/ObjectTweenUtil.h"
 
 namespace engine {
 
@@ -13,30 +14,6 @@ namespace {
 TweenPtr MissingTransform(const char* what, float duration) {
     Debug::LogError(std::string(what) + ": the transform is missing; the tween does nothing");
     return Tweens::Delay(std::isfinite(duration) && duration > 0.0f ? duration : 0.0f);
-}
-
-template <class T>
-using Read = T (*)(const Transform&);
-template <class T>
-using Write = void (*)(Transform&, const T&);
-
-template <class T>
-std::shared_ptr<ValueTween<T>> MakeTransformTween(Transform* transform, Read<T> read, Write<T> write, const T& end,
-                                                  float duration, bool snapping = false) {
-    Ref<Transform> ref(transform);
-    auto tween = std::make_shared<ValueTween<T>>(
-        [ref, read]() -> T {
-            const Transform* t = ref.Get();
-            return t ? read(*t) : T{};
-        },
-        [ref, write](const T& v) {
-            if (Transform* t = ref.Get()) write(*t, v);
-        },
-        end, duration);
-    tween->SetSnapping(snapping);
-    tween->SetTarget(transform);
-    Tweens::Register(tween);
-    return tween;
 }
 
 Vector3 ReadPosition(const Transform& t) { return t.position(); }
@@ -259,8 +236,8 @@ TweenPtr RotateEuler(const char* what, Transform* transform, const Vector3& endE
                      bool local) {
     if (transform == nullptr) return MissingTransform(what, duration);
     if (mode == RotateMode::Fast || mode == RotateMode::FastBeyond360) {
-        auto tween = local ? MakeTransformTween<Vector3>(transform, &ReadLocalEuler, &WriteLocalEuler, endEuler, duration)
-                           : MakeTransformTween<Vector3>(transform, &ReadEuler, &WriteEuler, endEuler, duration);
+        auto tween = local ? tween_detail::Make<Vector3>(transform, &ReadLocalEuler, &WriteLocalEuler, endEuler, duration)
+                           : tween_detail::Make<Vector3>(transform, &ReadEuler, &WriteEuler, endEuler, duration);
         if (mode == RotateMode::Fast) {
             tween->SetPrepare([](Vector3& start, Vector3& end) {
                 for (int i = 0; i < 3; ++i) end[i] = start[i] + Maths::DeltaAngle(start[i], end[i]);
@@ -301,37 +278,37 @@ TweenPtr RotateEuler(const char* what, Transform* transform, const Vector3& endE
 
 TweenPtr TweenMove(Transform* transform, const Vector3& endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenMove", duration);
-    return MakeTransformTween<Vector3>(transform, &ReadPosition, &WritePosition, endValue, duration, snapping);
+    return tween_detail::Make<Vector3>(transform, &ReadPosition, &WritePosition, endValue, duration, snapping);
 }
 TweenPtr TweenMoveX(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenMoveX", duration);
-    return MakeTransformTween<float>(transform, &ReadPositionAxis<0>, &WritePositionAxis<0>, endValue, duration, snapping);
+    return tween_detail::Make<float>(transform, &ReadPositionAxis<0>, &WritePositionAxis<0>, endValue, duration, snapping);
 }
 TweenPtr TweenMoveY(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenMoveY", duration);
-    return MakeTransformTween<float>(transform, &ReadPositionAxis<1>, &WritePositionAxis<1>, endValue, duration, snapping);
+    return tween_detail::Make<float>(transform, &ReadPositionAxis<1>, &WritePositionAxis<1>, endValue, duration, snapping);
 }
 TweenPtr TweenMoveZ(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenMoveZ", duration);
-    return MakeTransformTween<float>(transform, &ReadPositionAxis<2>, &WritePositionAxis<2>, endValue, duration, snapping);
+    return tween_detail::Make<float>(transform, &ReadPositionAxis<2>, &WritePositionAxis<2>, endValue, duration, snapping);
 }
 TweenPtr TweenLocalMove(Transform* transform, const Vector3& endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenLocalMove", duration);
-    return MakeTransformTween<Vector3>(transform, &ReadLocalPosition, &WriteLocalPosition, endValue, duration, snapping);
+    return tween_detail::Make<Vector3>(transform, &ReadLocalPosition, &WriteLocalPosition, endValue, duration, snapping);
 }
 TweenPtr TweenLocalMoveX(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenLocalMoveX", duration);
-    return MakeTransformTween<float>(transform, &ReadLocalPositionAxis<0>, &WriteLocalPositionAxis<0>, endValue,
+    return tween_detail::Make<float>(transform, &ReadLocalPositionAxis<0>, &WriteLocalPositionAxis<0>, endValue,
                                      duration, snapping);
 }
 TweenPtr TweenLocalMoveY(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenLocalMoveY", duration);
-    return MakeTransformTween<float>(transform, &ReadLocalPositionAxis<1>, &WriteLocalPositionAxis<1>, endValue,
+    return tween_detail::Make<float>(transform, &ReadLocalPositionAxis<1>, &WriteLocalPositionAxis<1>, endValue,
                                      duration, snapping);
 }
 TweenPtr TweenLocalMoveZ(Transform* transform, float endValue, float duration, bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenLocalMoveZ", duration);
-    return MakeTransformTween<float>(transform, &ReadLocalPositionAxis<2>, &WriteLocalPositionAxis<2>, endValue,
+    return tween_detail::Make<float>(transform, &ReadLocalPositionAxis<2>, &WriteLocalPositionAxis<2>, endValue,
                                      duration, snapping);
 }
 
@@ -343,17 +320,17 @@ TweenPtr TweenLocalRotate(Transform* transform, const Vector3& endEuler, float d
 }
 TweenPtr TweenRotateQuaternion(Transform* transform, const Quaternion& endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenRotateQuaternion", duration);
-    return MakeTransformTween<Quaternion>(transform, &ReadRotation, &WriteRotation, endValue, duration);
+    return tween_detail::Make<Quaternion>(transform, &ReadRotation, &WriteRotation, endValue, duration);
 }
 TweenPtr TweenLocalRotateQuaternion(Transform* transform, const Quaternion& endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenLocalRotateQuaternion", duration);
-    return MakeTransformTween<Quaternion>(transform, &ReadLocalRotation, &WriteLocalRotation, endValue, duration);
+    return tween_detail::Make<Quaternion>(transform, &ReadLocalRotation, &WriteLocalRotation, endValue, duration);
 }
 
 TweenPtr TweenLookAt(Transform* transform, const Vector3& towards, float duration, AxisConstraint constraint,
                      const Vector3& up) {
     if (transform == nullptr) return MissingTransform("TweenLookAt", duration);
-    auto tween = MakeTransformTween<Quaternion>(transform, &ReadRotation, &WriteRotation, Quaternion::Identity(), duration);
+    auto tween = tween_detail::Make<Quaternion>(transform, &ReadRotation, &WriteRotation, Quaternion::Identity(), duration);
     Ref<Transform> ref(transform);
     tween->SetPrepare([ref, towards, constraint, up](Quaternion& start, Quaternion& end) {
         const Transform* t = ref.Get();
@@ -378,22 +355,22 @@ TweenPtr TweenLookAt(Transform* transform, const Vector3& towards, float duratio
 
 TweenPtr TweenScale(Transform* transform, const Vector3& endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenScale", duration);
-    return MakeTransformTween<Vector3>(transform, &ReadLocalScale, &WriteLocalScale, endValue, duration);
+    return tween_detail::Make<Vector3>(transform, &ReadLocalScale, &WriteLocalScale, endValue, duration);
 }
 TweenPtr TweenScale(Transform* transform, float endValue, float duration) {
     return TweenScale(transform, Vector3(endValue, endValue, endValue), duration);
 }
 TweenPtr TweenScaleX(Transform* transform, float endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenScaleX", duration);
-    return MakeTransformTween<float>(transform, &ReadScaleAxis<0>, &WriteScaleAxis<0>, endValue, duration);
+    return tween_detail::Make<float>(transform, &ReadScaleAxis<0>, &WriteScaleAxis<0>, endValue, duration);
 }
 TweenPtr TweenScaleY(Transform* transform, float endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenScaleY", duration);
-    return MakeTransformTween<float>(transform, &ReadScaleAxis<1>, &WriteScaleAxis<1>, endValue, duration);
+    return tween_detail::Make<float>(transform, &ReadScaleAxis<1>, &WriteScaleAxis<1>, endValue, duration);
 }
 TweenPtr TweenScaleZ(Transform* transform, float endValue, float duration) {
     if (transform == nullptr) return MissingTransform("TweenScaleZ", duration);
-    return MakeTransformTween<float>(transform, &ReadScaleAxis<2>, &WriteScaleAxis<2>, endValue, duration);
+    return tween_detail::Make<float>(transform, &ReadScaleAxis<2>, &WriteScaleAxis<2>, endValue, duration);
 }
 
 namespace {

@@ -7,21 +7,14 @@
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenInternal.h"
 
 namespace engine {
 
+using tween_detail::LoopsReached;
+using tween_detail::TimeTolerance;
+
 namespace {
-
-// Accumulated frame times fall short of a round duration by float rounding (50 x 0.02f is just below
-// 1.0); ends closer than this count as reached.
-double TimeTolerance(double duration) { return 1e-6 * std::max(1.0, duration); }
-
-// std::floor for a value that is not negative, by truncation where it is exact (below 2^63, a double
-// turned into an integer and back is unchanged or loses only its fraction).
-double FloorOfPositive(double v) {
-    if (v >= 0.0 && v < 9.0e18) return static_cast<double>(static_cast<int64_t>(v));
-    return std::floor(v);
-}
 
 double ValidSeconds(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
@@ -39,29 +32,6 @@ protected:
 };
 
 }  // namespace
-
-struct TweenManager {
-    std::vector<TweenPtr> active;
-    bool updating = false;
-    // Killed or nested tweens wait in the list until the next pass takes them out.
-    bool sweep = false;
-    // Tweens dropped by a Clear from inside the pass, kept alive until the pass ends.
-    std::vector<TweenPtr> dropped;
-
-    static TweenManager& Get() {
-        static TweenManager manager;
-        return manager;
-    }
-
-    template <class Pred>
-    std::vector<TweenPtr> Matching(Pred pred) const {
-        std::vector<TweenPtr> out;
-        for (const TweenPtr& t : active) {
-            if (t && !t->mKilled && !t->mNested && pred(*t)) out.push_back(t);
-        }
-        return out;
-    }
-};
 
 // ---------------------------------------------------------------------------------------------------
 // Tween
@@ -98,18 +68,20 @@ TweenPtr Tween::SetEase(const AnimationCurve& curve) {
 
 TweenPtr Tween::SetDelay(float seconds) {
     mDelay = ValidSeconds(seconds, "delay");
-    mDelayDone = mDelay <= 0.0 || mStarted;
+    Mark(kDelayDone, mDelay <= 0.0 || Has(kStarted));
     return shared_from_this();
 }
 
 TweenPtr Tween::SetLoops(int loops, LoopType type) {
     mLoops = loops < 0 ? -1 : std::max(1, loops);
+    mLoopEnd = kLoopEndUnknown;
     mLoopType = type;
+    Mark(kIncremental, type == LoopType::Incremental);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetRelative(bool relative) {
-    mRelative = relative;
+    Mark(kRelative, relative);
     return shared_from_this();
 }
 
@@ -125,17 +97,17 @@ TweenPtr Tween::SetId(std::string id) {
 
 TweenPtr Tween::SetTarget(Object* target) {
     mTarget = target;
-    mHasTarget = target != nullptr;
+    Mark(kHasTarget, target != nullptr);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetAutoKill(bool autoKill) {
-    mAutoKill = autoKill;
+    Mark(kAutoKill, autoKill);
     return shared_from_this();
 }
 
 TweenPtr Tween::SetUpdate(bool unscaledTime) {
-    mUnscaled = unscaledTime;
+    Mark(kUnscaled, unscaledTime);
     return shared_from_this();
 }
 
@@ -145,10 +117,12 @@ TweenPtr Tween::OnStart(TweenCallback callback) {
 }
 TweenPtr Tween::OnUpdate(TweenCallback callback) {
     mOnUpdate = Share(std::move(callback));
+    NoteStepCallbacks();
     return shared_from_this();
 }
 TweenPtr Tween::OnStepComplete(TweenCallback callback) {
     mOnStepComplete = Share(std::move(callback));
+    NoteStepCallbacks();
     return shared_from_this();
 }
 TweenPtr Tween::OnComplete(TweenCallback callback) {
@@ -160,28 +134,30 @@ TweenPtr Tween::OnKill(TweenCallback callback) {
     return shared_from_this();
 }
 
+void Tween::WriteEased(float) {}
+
 void Tween::LogNestedControl(const char* what) const {
     Debug::LogWarning(std::string("Tween: ") + what + " of a tween inside a sequence is ignored; control the sequence");
 }
 
 void Tween::Pause() {
-    if (mNested) return LogNestedControl("Pause");
-    mPaused = true;
+    if (Has(kNested)) return LogNestedControl("Pause");
+    Mark(kPaused, true);
 }
 
 void Tween::Play() {
-    if (mNested) return LogNestedControl("Play");
-    mPaused = false;
+    if (Has(kNested)) return LogNestedControl("Play");
+    Mark(kPaused, false);
 }
 
 void Tween::TogglePause() {
-    if (mNested) return LogNestedControl("TogglePause");
-    mPaused = !mPaused;
+    if (Has(kNested)) return LogNestedControl("TogglePause");
+    Mark(kPaused, !Has(kPaused));
 }
 
 void Tween::Restart(bool includeDelay) {
-    if (mNested) return LogNestedControl("Restart");
-    if (mKilled) return;
+    if (Has(kNested)) return LogNestedControl("Restart");
+    if (Has(kKilled)) return;
     Rewind(includeDelay);
 }
 
@@ -189,29 +165,30 @@ void Tween::Rewind(bool includeDelay) {
     mElapsed = 0.0;
     mLoopPosition = 0.0;
     mCompletedLoops = 0;
-    mComplete = false;
-    mPaused = false;
+    mLoopEnd = kLoopEndUnknown;
+    Mark(kComplete, false);
+    Mark(kPaused, false);
     if (includeDelay) {
         mDelayElapsed = 0.0;
-        mDelayDone = mDelay <= 0.0;
+        Mark(kDelayDone, mDelay <= 0.0);
     }
-    if (mStarted && TargetAlive()) OnRewind();
+    if (Has(kStarted) && TargetAlive()) OnRewind();
 }
 
 void Tween::Complete() {
-    if (mNested) return LogNestedControl("Complete");
-    if (mKilled || mComplete || mLoops < 0) return;
-    mDelayDone = true;
+    if (Has(kNested)) return LogNestedControl("Complete");
+    if (Has(kKilled | kComplete) || mLoops < 0) return;
+    Mark(kDelayDone, true);
     mDelayElapsed = mDelay;
     if (TargetAlive()) GotoElapsed(FullDuration());
-    if (mComplete && mAutoKill) KillNow();
+    if (Has(kComplete) && Has(kAutoKill)) KillNow();
 }
 
 void Tween::Kill(bool complete) {
-    if (mNested) return LogNestedControl("Kill");
-    if (mKilled) return;
-    if (complete && !mComplete && mLoops >= 0) {
-        mDelayDone = true;
+    if (Has(kNested)) return LogNestedControl("Kill");
+    if (Has(kKilled)) return;
+    if (complete && !Has(kComplete) && mLoops >= 0) {
+        Mark(kDelayDone, true);
         mDelayElapsed = mDelay;
         if (TargetAlive()) GotoElapsed(FullDuration());
     }
@@ -219,8 +196,8 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::KillNow() {
-    if (mKilled) return;
-    mKilled = true;
+    if (Has(kKilled)) return;
+    Mark(kKilled, true);
     TweenManager::Get().sweep = true;
     RunCallback(mOnKill, "kill");
 }
@@ -258,7 +235,7 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
-    if (mComplete) return 1.0f;
+    if (Has(kComplete)) return 1.0f;
     const double full = includeLoops ? FullDuration() : mDuration;
     if (!(full > 0.0) || std::isinf(full)) {
         if (includeLoops && std::isinf(full) && mDuration > 0.0) return static_cast<float>(mLoopPosition / mDuration);
@@ -280,26 +257,26 @@ float Tween::CurveProgress(float t) const {
 }
 
 void Tween::EnsureStarted() {
-    if (mStarted) return;
-    mStarted = true;
+    if (Has(kStarted)) return;
+    Mark(kStarted, true);
     Startup();
     RunCallback(mOnStart, "start");
 }
 
 void Tween::Advance(double dt) {
-    if (!mDelayDone) {
+    if (!Has(kDelayDone)) {
         mDelayElapsed += dt;
         if (mDelayElapsed + TimeTolerance(mDelay) < mDelay) return;
         dt = std::max(0.0, mDelayElapsed - mDelay);
         mDelayElapsed = mDelay;
-        mDelayDone = true;
+        Mark(kDelayDone, true);
     }
     GotoElapsed(mElapsed + dt);
 }
 
 void Tween::GotoElapsed(double elapsed) {
     EnsureStarted();
-    if (mKilled) return;
+    if (Has(kKilled)) return;
     if (!(elapsed >= 0.0)) elapsed = 0.0;
 
     const double d = mDuration;
@@ -318,7 +295,7 @@ void Tween::GotoElapsed(double elapsed) {
             loopIndex = mLoops - 1;
         }
     } else {
-        const double n = FloorOfPositive((elapsed + TimeTolerance(d)) / d);
+        const double n = LoopsReached(elapsed, d);
         if (mLoops >= 0 && n >= static_cast<double>(mLoops)) {
             finished = true;
             completed = mLoops;
@@ -334,19 +311,20 @@ void Tween::GotoElapsed(double elapsed) {
 
     const int64_t before = mCompletedLoops;
     mElapsed = elapsed;
+    mLoopEnd = kLoopEndUnknown;
     mLoopPosition = position;
     mCompletedLoops = completed;
-    if (!finished) mComplete = false;
+    if (!finished) Mark(kComplete, false);
 
     Render(position, loopIndex);
     if (mOnUpdate) RunCallback(mOnUpdate, "update");
-    if (mKilled) return;
+    if (Has(kKilled)) return;
     if (mOnStepComplete && completed > before) {
-        for (int64_t k = before; k < completed && !mKilled; ++k) RunCallback(mOnStepComplete, "step complete");
-        if (mKilled) return;
+        for (int64_t k = before; k < completed && !Has(kKilled); ++k) RunCallback(mOnStepComplete, "step complete");
+        if (Has(kKilled)) return;
     }
-    if (finished && !mComplete) {
-        mComplete = true;
+    if (finished && !Has(kComplete)) {
+        Mark(kComplete, true);
         RunCallback(mOnComplete, "complete");
     }
 }
@@ -357,11 +335,11 @@ void Tween::GotoElapsed(double elapsed) {
 Sequence::Sequence() : Tween(0.0f) { mEase = Ease::Linear; }
 
 bool Sequence::CanAdd(const char* what) const {
-    if (mKilled) {
+    if (Has(kKilled)) {
         Debug::LogError(std::string("Sequence: cannot ") + what + " to a killed sequence");
         return false;
     }
-    if (mStarted) {
+    if (Has(kStarted)) {
         Debug::LogError(std::string("Sequence: cannot ") + what + " after the sequence started");
         return false;
     }
@@ -375,7 +353,7 @@ SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
         Debug::LogError("Sequence: a missing tween cannot be added");
         return self;
     }
-    if (tween.get() == this || tween->mNested || tween->mKilled || tween->mStarted) {
+    if (tween.get() == this || tween->Has(kNested | kKilled | kStarted)) {
         Debug::LogError("Sequence: the tween is already nested, killed or running and cannot be added");
         return self;
     }
@@ -383,7 +361,7 @@ SequencePtr Sequence::AddTween(double at, TweenPtr tween) {
         Debug::LogError("Sequence: a tween that loops forever cannot be nested; it plays once");
         tween->mLoops = 1;
     }
-    tween->mNested = true;
+    tween->Mark(kNested, true);
     TweenManager::Get().sweep = true;
     if (!(at >= 0.0)) at = 0.0;
     mItems.push_back({at, std::move(tween), {}});
@@ -442,7 +420,7 @@ void Sequence::Render(double position, int64_t loopIndex) {
         // Play out the loop that was running, then start the new one.
         const bool wasBackward = IsBackwardLoop(mRenderLoop);
         MoveTo(mLastPosition, wasBackward ? 0.0 : d);
-        if (mKilled) return;
+        if (Has(kKilled)) return;
         if (loopType() == LoopType::Yoyo) {
             mLastPosition = wasBackward ? 0.0 : d;
         } else {
@@ -457,7 +435,7 @@ void Sequence::Render(double position, int64_t loopIndex) {
 
 void Sequence::MoveTo(double from, double to) {
     if (to >= from) {
-        for (size_t i = 0; i < mItems.size() && !mKilled; ++i) {
+        for (size_t i = 0; i < mItems.size() && !Has(kKilled); ++i) {
             // Items are fixed once the sequence runs.
             const Item& item = mItems[i];
             if (!item.tween) {
@@ -470,10 +448,10 @@ void Sequence::MoveTo(double from, double to) {
             const double full = t.FullDuration();
             const double oldPos = std::clamp(from - s, 0.0, full);
             const double newPos = std::clamp(to - s, 0.0, full);
-            if (newPos != oldPos || !t.mStarted || (newPos >= full && !t.mComplete)) t.GotoElapsed(newPos);
+            if (newPos != oldPos || !t.Has(kStarted) || (newPos >= full && !t.Has(kComplete))) t.GotoElapsed(newPos);
         }
     } else {
-        for (size_t i = mItems.size(); i-- > 0 && !mKilled;) {
+        for (size_t i = mItems.size(); i-- > 0 && !Has(kKilled);) {
             const Item& item = mItems[i];
             if (!item.tween) {
                 if (to < item.start && item.start <= from) RunCallback(item.callback, "sequence");
@@ -481,7 +459,7 @@ void Sequence::MoveTo(double from, double to) {
             }
             Tween& t = *item.tween;
             const double s = item.start + t.mDelay;
-            if (from < s || !t.mStarted || !t.TargetAlive()) continue;
+            if (from < s || !t.Has(kStarted) || !t.TargetAlive()) continue;
             const double full = t.FullDuration();
             const double oldPos = std::clamp(from - s, 0.0, full);
             const double newPos = std::clamp(to - s, 0.0, full);
@@ -494,11 +472,12 @@ void Sequence::RewindMembers() {
     // Latest first, so the earliest member's start values are the ones left standing.
     for (size_t i = mItems.size(); i-- > 0;) {
         const TweenPtr& t = mItems[i].tween;
-        if (!t || !t->mStarted) continue;
+        if (!t || !t->Has(kStarted)) continue;
         t->mElapsed = 0.0;
         t->mLoopPosition = 0.0;
         t->mCompletedLoops = 0;
-        t->mComplete = false;
+        t->mLoopEnd = kLoopEndUnknown;
+        t->Mark(kComplete, false);
         if (t->TargetAlive()) t->OnRewind();
     }
 }
@@ -531,10 +510,12 @@ uint64_t Tweens::RegisteredCount() { return gRegisteredTweens; }
 void Tweens::Register(const TweenPtr& tween) {
     if (!tween) return;
     EnsureInstalled();
-    if (tween->mRegistered) return;
-    tween->mRegistered = true;
+    if (tween->Has(Tween::kRegistered)) return;
+    tween->Mark(Tween::kRegistered, true);
     ++gRegisteredTweens;
-    TweenManager::Get().active.push_back(tween);
+    auto& m = TweenManager::Get();
+    m.active.push_back(tween);
+    ++m.changes;
 }
 
 namespace {
@@ -652,60 +633,15 @@ bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) {
 
 int Tweens::ActiveCount() {
     int n = 0;
-    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mKilled && !t->mNested) ? 1 : 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->Has(Tween::kKilled | Tween::kNested)) ? 1 : 0;
     return n;
 }
 
 int Tweens::PlayingCount() {
     int n = 0;
-    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->mNested && t->IsPlaying()) ? 1 : 0;
+    for (const TweenPtr& t : TweenManager::Get().active) n += (t && !t->Has(Tween::kNested) && t->IsPlaying()) ? 1 : 0;
     return n;
 }
 
-void Tweens::Update(float scaledDt, float unscaledDt) {
-    auto& m = TweenManager::Get();
-    if (m.updating) return;  // a callback asked for a pass inside the pass
-    m.updating = true;
-    struct Done {
-        TweenManager& m;
-        ~Done() { m.updating = false; }
-    } done{m};
-
-    auto usable = [](float dt) { return dt >= 0.0f && !std::isinf(dt) ? static_cast<double>(dt) : 0.0; };
-    const double scaled = usable(scaledDt), unscaled = usable(unscaledDt);
-    // Tweens added while the pass runs sit beyond `count`: they first update in the next pass. The list
-    // only grows during the pass (a Clear parks it in `dropped`), so each tween stays alive while it runs.
-    const size_t count = m.active.size();
-    for (size_t i = 0; i < count && i < m.active.size(); ++i) {
-        Tween* t = m.active[i].get();
-        if (!t || t->mKilled || t->mNested) continue;
-        if (t->mHasTarget && !t->mTarget) {
-            t->KillNow();  // the target is gone: no value is written and no completion runs
-            continue;
-        }
-        if (t->mPaused || t->mComplete) continue;
-        try {
-            t->Advance(t->mUnscaled ? unscaled : scaled);
-        } catch (const std::exception& e) {
-            Debug::LogException(e, "Tween update");
-            t->KillNow();
-            continue;
-        }
-        if (t->mComplete && t->mAutoKill) t->KillNow();
-    }
-    if (m.sweep) {
-        m.sweep = false;
-        std::erase_if(m.active, [](const TweenPtr& t) { return !t || t->mKilled || t->mNested; });
-    }
-    m.dropped.clear();
-}
-
-void Tweens::Clear() {
-    auto& m = TweenManager::Get();
-    if (m.updating) {
-        m.dropped.insert(m.dropped.end(), std::make_move_iterator(m.active.begin()), std::make_move_iterator(m.active.end()));
-    }
-    m.active.clear();
-}
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -108,14 +109,14 @@ public:
 
     // ---- queries ----
     // Not killed.
-    bool IsActive() const { return !mKilled; }
+    bool IsActive() const { return !Has(kKilled); }
     // Active, not paused and not complete.
-    bool IsPlaying() const { return !mKilled && !mPaused && !mComplete; }
-    bool IsComplete() const { return mComplete; }
-    bool IsPaused() const { return mPaused; }
+    bool IsPlaying() const { return !Has(kKilled | kPaused | kComplete); }
+    bool IsComplete() const { return Has(kComplete); }
+    bool IsPaused() const { return Has(kPaused); }
     // Started (the delay is over and start values were taken).
-    bool IsStarted() const { return mStarted; }
-    bool IsNested() const { return mNested; }
+    bool IsStarted() const { return Has(kStarted); }
+    bool IsNested() const { return Has(kNested); }
     // Seconds played after the delay, all loops (or only the current loop).
     float Elapsed(bool includeLoops = true) const;
     // One loop, or all loops (infinity for a tween that loops forever). The delay is not included.
@@ -128,13 +129,13 @@ public:
     LoopType loopType() const { return mLoopType; }
     int CompletedLoops() const;
     Ease ease() const { return mEase; }
-    bool isRelative() const { return mRelative; }
-    bool autoKill() const { return mAutoKill; }
-    bool isUnscaled() const { return mUnscaled; }
+    bool isRelative() const { return Has(kRelative); }
+    bool autoKill() const { return Has(kAutoKill); }
+    bool isUnscaled() const { return Has(kUnscaled); }
     const TweenId& id() const { return mId; }
     // The target, or null when none or destroyed.
     Object* target() const { return mTarget.Get(); }
-    bool hasTarget() const { return mHasTarget; }
+    bool hasTarget() const { return Has(kHasTarget); }
 
 protected:
     explicit Tween(float duration);
@@ -147,31 +148,32 @@ protected:
     // Puts the start state back on Restart: by default applies the start of the first loop (sequences
     // rewind their members instead).
     virtual void OnRewind() { Render(0.0, 0); }
+    // A shortcut for subclasses whose Render writes one value at the eased progress and nothing else,
+    // loops that shift the value (incremental) aside: they implement WriteEased and call AllowWriteEased
+    // while it writes what Render would. For a frame inside a loop the pass then works out the progress
+    // itself and calls WriteEased in place of Render, the target checked just before.
+    virtual void WriteEased(float progress);
+    void AllowWriteEased(bool allowed) { Mark(kWriteEased, allowed); }
 
     // Eased progress at `position` in loop `loopIndex`: yoyo loops with an odd index play backwards.
-    float Progress(double position, int64_t loopIndex) const {
-        const float t = LinearProgress(position, loopIndex);
-        return mEase == Ease::Curve ? CurveProgress(t) : EaseEvaluate(mEase, t, mEaseParams);
-    }
+    float Progress(double position, int64_t loopIndex) const { return Eased(LinearProgress(position, loopIndex)); }
     // Linear progress, same conventions.
     float LinearProgress(double position, int64_t loopIndex) const {
         const bool backward = IsBackwardLoop(loopIndex);
         if (!(mDuration > 0.0)) return backward ? 0.0f : 1.0f;
-        double t = std::clamp(position / mDuration, 0.0, 1.0);
-        if (backward) t = 1.0 - t;
-        return static_cast<float>(t);
+        return LoopFraction(std::clamp(position, 0.0, mDuration), mDuration, backward);
     }
     bool IsBackwardLoop(int64_t loopIndex) const { return mLoopType == LoopType::Yoyo && (loopIndex % 2) != 0; }
     double duration() const { return mDuration; }
     // Checked by subclasses' setters: once false the tween writes nothing.
-    bool TargetAlive() const { return !mHasTarget || static_cast<bool>(mTarget); }
+    bool TargetAlive() const { return !Has(kHasTarget) || static_cast<bool>(mTarget); }
 
     // Full length of one run: all loops (infinity when endless).
     double FullDuration() const;
     // For constructors of subclasses (the fluent setters need a finished shared pointer).
     void InitTarget(Object* target) {
         mTarget = target;
-        mHasTarget = target != nullptr;
+        Mark(kHasTarget, target != nullptr);
     }
     void InitEase(Ease ease) { mEase = ease; }
     void LogNestedControl(const char* what) const;
@@ -183,10 +185,30 @@ private:
 
     // One frame of a top-level tween; `dt` is finite and not negative.
     void Advance(double dt);
+    // Advance for a started tween past its delay and without update or step callbacks, in a frame that
+    // stays inside its current loop; false, having changed nothing, when the frame reaches a loop's end.
+    bool StepInsideLoop(double dt, uint32_t flags);
+    // The first elapsed time that ends the current loop, for StepInsideLoop, with `elapsed` the time
+    // of the frame that asks (minus infinity when that frame or the loop is not one it can play).
+    double LoopEnd(double elapsed) const;
     // Moves to `elapsed` seconds after the delay (loops included): applies the value and runs callbacks.
     void GotoElapsed(double elapsed);
     void EnsureStarted();
     float CurveProgress(float t) const;
+    // The ease applied to linear progress `t`.
+    float Eased(float t) const { return mEase == Ease::Curve ? CurveProgress(t) : EaseEvaluate(mEase, t, mEaseParams); }
+    // The same for `t` within [0, 1], where the default ease and linear need no test of the ends.
+    float EasedWithin(float t) const {
+        if (mEase == Ease::OutQuad) return EaseOutQuad(t);
+        if (mEase == Ease::Linear) return t;
+        return Eased(t);
+    }
+    // Linear progress at `position`, from 0 to `d` (more than 0), in a loop of `d` seconds.
+    static float LoopFraction(double position, double d, bool backward) {
+        double t = position / d;
+        if (backward) t = 1.0 - t;
+        return static_cast<float>(t);
+    }
     // Marks the tween killed and runs its kill callback (once).
     void KillNow();
     void Rewind(bool includeDelay);
@@ -195,30 +217,48 @@ private:
     static CallbackPtr Share(TweenCallback callback);
     void RunCallback(const CallbackPtr& cb, const char* what);
 
+    // State and option bits, in one word so that the pass reads them with one load.
+    enum : uint32_t {
+        kHasTarget = 1u << 0,
+        kRelative = 1u << 1,
+        kAutoKill = 1u << 2,
+        kUnscaled = 1u << 3,
+        kPaused = 1u << 4,
+        kDelayDone = 1u << 5,
+        kStarted = 1u << 6,
+        kComplete = 1u << 7,
+        kKilled = 1u << 8,
+        kNested = 1u << 9,
+        kRegistered = 1u << 10,
+        kStepCallbacks = 1u << 11,  // an update or step-complete callback is set
+        kIncremental = 1u << 12,    // the loop type
+        kWriteEased = 1u << 13,     // see AllowWriteEased
+    };
+    bool Has(uint32_t bits) const { return (mFlags & bits) != 0; }
+    bool LostTarget(uint32_t flags) const { return (flags & kHasTarget) != 0 && !mTarget; }
+    void Mark(uint32_t bits, bool on) { mFlags = on ? (mFlags | bits) : (mFlags & ~bits); }
+    void NoteStepCallbacks() { Mark(kStepCallbacks, mOnUpdate != nullptr || mOnStepComplete != nullptr); }
+
+    // What every update of a running tween reads or writes comes first, together.
     double mDuration = 0.0;
-    double mDelay = 0.0;
-    double mDelayElapsed = 0.0;
     double mElapsed = 0.0;        // after the delay, all loops
     double mLoopPosition = 0.0;   // within the current loop
     int64_t mCompletedLoops = 0;
+    // The time at which the current loop ends (see LoopEnd), worked out by the first frame played inside
+    // it; forgotten whenever the time moves otherwise or the loops change.
+    static constexpr double kLoopEndUnknown = std::numeric_limits<double>::quiet_NaN();
+    double mLoopEnd = kLoopEndUnknown;
     int mLoops = 1;
+    uint32_t mFlags = kAutoKill;
     LoopType mLoopType = LoopType::Restart;
     Ease mEase = Ease::OutQuad;
+    Ref<Object> mTarget;
+    // The rest is read when the tween starts, ends, or is set up.
+    double mDelay = 0.0;
+    double mDelayElapsed = 0.0;
     EaseParams mEaseParams;
     std::shared_ptr<const AnimationCurve> mCurve;
     TweenId mId;
-    Ref<Object> mTarget;
-    bool mHasTarget = false;
-    bool mRelative = false;
-    bool mAutoKill = true;
-    bool mUnscaled = false;
-    bool mPaused = false;
-    bool mDelayDone = false;
-    bool mStarted = false;
-    bool mComplete = false;
-    bool mKilled = false;
-    bool mNested = false;
-    bool mRegistered = false;
     CallbackPtr mOnStart, mOnUpdate, mOnStepComplete, mOnComplete, mOnKill;
 };
 
@@ -254,11 +294,16 @@ public:
     using Prepare = std::function<void(T& start, T& end)>;
 
     ValueTween(Getter getter, Setter setter, T endValue, float duration)
-        : Tween(duration), mGetter(std::move(getter)), mSetter(std::move(setter)), mEndInput(endValue), mEnd(endValue) {}
+        : Tween(duration), mSetter(std::move(setter)), mEnd(endValue), mGetter(std::move(getter)), mEndInput(endValue) {
+        AllowWriteEased(static_cast<bool>(mSetter));
+    }
 
     void SetPrepare(Prepare prepare) { mPrepare = std::move(prepare); }
     // Rounds every written value to whole numbers (floats and vectors only).
-    void SetSnapping(bool snapping) { mSnapping = snapping; }
+    void SetSnapping(bool snapping) {
+        mSnapping = snapping;
+        AllowWriteEased(mSetter && !snapping);
+    }
     // Valid once started.
     const T& startValue() const { return mStart; }
     const T& endValue() const { return mEnd; }
@@ -269,32 +314,37 @@ protected:
         mEnd = isRelative() ? TweenValueTraits<T>::Add(mStart, mEndInput) : mEndInput;
         if (mPrepare) mPrepare(mStart, mEnd);
     }
-    void Render(double position, int64_t loopIndex) override {
+    void Render(double position, int64_t loopIndex) final {
         if (!mSetter || !TargetAlive()) return;
         const float p = Progress(position, loopIndex);
-        T a = mStart;
-        T b = mEnd;
         if (loopType() == LoopType::Incremental && loopIndex > 0) {
             const T step = TweenValueTraits<T>::Sub(mEnd, mStart);
             const T shift = TweenValueTraits<T>::Scale(step, static_cast<double>(loopIndex));
-            a = TweenValueTraits<T>::Add(a, shift);
-            b = TweenValueTraits<T>::Add(b, shift);
+            Write(At(TweenValueTraits<T>::Add(mStart, shift), TweenValueTraits<T>::Add(mEnd, shift), p));
+        } else {
+            Write(At(mStart, mEnd, p));
         }
-        // The ends are written as they are, not recomputed, so the last update gives exactly the end value.
-        T v = p == 1.0f ? b : (p == 0.0f ? a : TweenValueTraits<T>::Mix(a, b, p));
+    }
+    // Allowed without snapping.
+    void WriteEased(float progress) final { mSetter(At(mStart, mEnd, progress)); }
+
+private:
+    // The ends are written as they are, not recomputed, so the last update gives exactly the end value.
+    static T At(const T& a, const T& b, float p) { return p == 1.0f ? b : (p == 0.0f ? a : TweenValueTraits<T>::Mix(a, b, p)); }
+    void Write(T v) {
         if (mSnapping) v = Snap(v);
         mSetter(v);
     }
-
-private:
     static T Snap(const T& v);
-    Getter mGetter;
+
+    // What each update reads first.
     Setter mSetter;
-    Prepare mPrepare;
-    T mEndInput;
     T mStart{};
     T mEnd;
     bool mSnapping = false;
+    Getter mGetter;
+    Prepare mPrepare;
+    T mEndInput;
 };
 
 template <class T, class SetterType>

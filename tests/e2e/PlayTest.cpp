@@ -68,9 +68,9 @@ protected:
 
     Result Run(const std::vector<std::string>& args) {
         std::string cmd = Quote(DIGGER_EXE);
-        for (const std::string& a : args) cmd += " " + Quote(a);
+        for (const std::string& a : args) cmd.append(" ").append(Quote(a));
         const fs::path out = mRoot / "out.txt", err = mRoot / "err.txt";
-        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        cmd.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
         Result r;
         int status = std::system(cmd.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -56,7 +56,7 @@ TEST_F(DrillLogicUITest, CountingLabelWritesAbbreviatedWholeNumbers) {
     LogicUI::IncreaseValueOverTime(10.7f, 2000, txt, 1, "x", "!");
     EXPECT_EQ(txt->text(), "x10!");
     Steps(60);
-    EXPECT_EQ(txt->text(), "x" + core::Extends::toKMB(2000) + "!");
+    EXPECT_EQ(txt->text(), std::string("x").append(core::Extends::toKMB(2000)).append("!"));
 }
 
 TEST_F(DrillLogicUITest, ScrollTargetsOfIndexTable) {

@@ -10,6 +10,7 @@
 #include "utilities/Components/Alignment/HorizontalAlignment.h"
 #include "utilities/Components/Alignment/TableAlignment.h"
 #include "utilities/Components/Alignment/VerticalAlignment.h"
+#include "tests/support/Numbered.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -26,14 +27,14 @@ protected:
     template <class T>
     T* MakeUI(int n) {
         RectTransform* root = engine::CreateUIObject("Table");
-        for (int i = 0; i < n; ++i) ui.push_back(engine::CreateUIObject("C" + std::to_string(i), root));
+        for (int i = 0; i < n; ++i) ui.push_back(engine::CreateUIObject(Numbered("C", i), root));
         return root->gameObject()->AddComponent<T>();
     }
     template <class T>
     T* MakePlain(int n) {
         GameObject* root = GameObject::Create("Line");
         for (int i = 0; i < n; ++i) {
-            GameObject* c = GameObject::Create("C" + std::to_string(i), root->transform());
+            GameObject* c = GameObject::Create(Numbered("C", i), root->transform());
             c->transform()->SetLocalPosition(Vector3(7, 7, 5));
             plain.push_back(c->transform());
         }
@@ -166,7 +167,7 @@ TEST_F(AlignFamilyTest, LineMembersLayOutBeforeFirstFrame) {
         h->yOffset = 1;
         h->alignmentType = HorizontalAlignment::Alignment::Center;
         GameObject* vroot = GameObject::Create("V");
-        for (int i = 0; i < 3; ++i) GameObject::Create("V" + std::to_string(i), vroot->transform());
+        for (int i = 0; i < 3; ++i) GameObject::Create(Numbered("V", i), vroot->transform());
         v = vroot->AddComponent<VerticalAlignment>();
         v->rowDistance = 20;
         v->xOffset = 2;

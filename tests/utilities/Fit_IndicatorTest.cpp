@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "utilities/Components/Indicator.h"
+#include "tests/support/Numbered.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -123,7 +124,7 @@ TEST_F(IndicatorTest, TrackingTwiceListsOnceAndUntrackHides) {
 TEST_F(IndicatorTest, RotateTransitionsLeaveTheEdgeMarkerShown) {
     for (auto tr : {IndicatorViewer::Transitions::Rotate, IndicatorViewer::Transitions::RotateReverse}) {
         viewer->offScreenDisableTransition = tr;
-        IndicatorTarget* t = Track("T" + std::to_string(static_cast<int>(tr)), Vector3(0, 0, -10));
+        IndicatorTarget* t = Track(Numbered("T", static_cast<int>(tr)), Vector3(0, 0, -10));
         Steps(8, 0.05f);
         ASSERT_TRUE(OffPart(t)->activeSelf());
         IndicatorViewer::SetTrackOffScreen(false);  // the next pass switches the edge marker off
@@ -148,7 +149,7 @@ TEST_F(IndicatorTest, MarkerShownAgainDuringItsHideStaysShown) {
         viewer->onScreenEnableTransition = viewer->onScreenDisableTransition = tr;
         viewer->offScreenEnableTransition = viewer->offScreenDisableTransition = tr;
         const Vector3 front(0, 0, 20), behind(0, 0, -20);
-        IndicatorTarget* t = Track("T" + std::to_string(static_cast<int>(tr)), front);
+        IndicatorTarget* t = Track(Numbered("T", static_cast<int>(tr)), front);
         Steps(8, 0.05f);
         ASSERT_TRUE(OnPart(t)->activeSelf());
         t->transform()->SetPosition(behind);

@@ -11,6 +11,7 @@
 #include "utilities/Components/ContentRectSizeFilter.h"
 #include "utilities/Components/SimpleLeanFX.h"
 #include "utilities/Common/TransformExtension.h"
+#include "tests/support/Numbered.h"
 
 using engine::RectTransform;
 using engine::Vector2;
@@ -24,7 +25,7 @@ class RowTest : public UtilitiesTest {
 protected:
     HorizontalAlignmentUI* MakeRow(int n) {
         RectTransform* root = engine::CreateUIObject("Row");
-        for (int i = 0; i < n; ++i) kids.push_back(engine::CreateUIObject("C" + std::to_string(i), root));
+        for (int i = 0; i < n; ++i) kids.push_back(engine::CreateUIObject(Numbered("C", i), root));
         return root->gameObject()->AddComponent<HorizontalAlignmentUI>();
     }
     std::vector<Vector2> Positions() const {

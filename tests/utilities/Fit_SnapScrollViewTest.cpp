@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "utilities/Components/SnapScrollView.h"
+#include "tests/support/Numbered.h"
 
 using engine::RectTransform;
 using engine::ScrollRect;
@@ -35,7 +36,7 @@ protected:
         scroll->SetViewport(viewport);
         scroll->SetContent(content);
         for (int i = 0; i < n; ++i) {
-            RectTransform* e = engine::CreateUIObject("E" + std::to_string(i), content);
+            RectTransform* e = engine::CreateUIObject(Numbered("E", i), content);
             e->SetSizeDelta(entry);
             const float k = static_cast<float>(i);
             e->SetAnchoredPosition(horizontal ? Vector2(entry.x * (k + 0.5f), 0) : Vector2(0, -entry.y * k));

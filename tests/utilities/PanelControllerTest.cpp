@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "PanelTestUtil.h"
+#include "tests/support/Numbered.h"
 
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
@@ -84,7 +85,7 @@ TEST_F(PanelTest, HideClosesChildrenTopDownOnePerFrame) {
     Steps(2);
     PanelController* c[3];
     for (int i = 0; i < 3; ++i) {
-        c[i] = MakePanel("C" + std::to_string(i), a->transform());
+        c[i] = MakePanel(Numbered("C", i), a->transform());
         a->PushPanelToTop(c[i]);
     }
     Steps(2);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "PanelTestUtil.h"
+#include "tests/support/Numbered.h"
 
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
@@ -114,7 +115,7 @@ TEST_F(PanelTest, LockedTopTurnsPushIntoPushToTopAndBlocksPop) {
 TEST_F(PanelTest, MultiPopsKeepLockedPanelsInOrder) {
     PanelController* p[5];
     for (int i = 0; i < 5; ++i) {
-        p[i] = MakePanel("P" + std::to_string(i));
+        p[i] = MakePanel(Numbered("P", i));
         root->PushPanelToTop(p[i]);
     }
     Steps(2);
@@ -146,7 +147,7 @@ TEST_F(PanelTest, MultiPopHookNamesTheLastPanelTakenEvenWhenLocked) {
         root = engine::CreateUIObject("Root")->gameObject()->AddComponent<RecordingRoot>();
         PanelController* p[3];
         for (int i = 0; i < 3; ++i) {
-            p[i] = MakePanel("P" + std::to_string(i));
+            p[i] = MakePanel(Numbered("P", i));
             root->PushPanelToTop(p[i]);
         }
         Steps(2);
@@ -179,7 +180,7 @@ TEST_F(PanelTest, PopTillVariants) {
         root = engine::CreateUIObject("Root")->gameObject()->AddComponent<RecordingRoot>();
         PanelController* p[4];
         for (int i = 0; i < 4; ++i) {
-            p[i] = MakePanel("P" + std::to_string(i));
+            p[i] = MakePanel(Numbered("P", i));
             root->PushPanelToTop(p[i]);
         }
         Steps(2);

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "zedad/Kit/AutoMoving.h"
 #include "zedad/Kit/MapPath.h"
+#include "tests/support/Numbered.h"
 
 using namespace Zedad;
 using engine::Vector3;
@@ -17,7 +18,7 @@ namespace {
 class WaypointTest : public ZedadTest {
 protected:
     MapPath* Node(int id, Vector3 pos = {}) {
-        auto* go = engine::GameObject::Create("N" + std::to_string(id));
+        auto* go = engine::GameObject::Create(Numbered("N", id));
         go->transform()->SetPosition(pos);
         auto* n = go->AddComponent<MapPath>();
         n->ID = id;
@@ -29,7 +30,7 @@ protected:
         for (auto& n : *path) ids.push_back(n->ID);
         return ids;
     }
-    static MapPath* Named(int id) { return engine::GameObject::Find("N" + std::to_string(id))->GetComponent<MapPath>(); }
+    static MapPath* Named(int id) { return engine::GameObject::Find(Numbered("N", id))->GetComponent<MapPath>(); }
     // The searches run on the pool; a loaded machine (or a sanitizer) can hold them up for a while.
     void WaitForSearches() {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);

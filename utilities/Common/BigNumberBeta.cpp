@@ -559,7 +559,10 @@ std::string HeadAndTail(const std::string& digits, int maxNum) {
     std::string out = digits.substr(0, static_cast<size_t>(h));
     if (h < maxNum) {
         const int tail = std::min(maxNum - h, len - h);
-        if (tail > 0) out += "." + digits.substr(static_cast<size_t>(h), static_cast<size_t>(tail));
+        if (tail > 0) {
+            out += '.';
+            out.append(digits, static_cast<size_t>(h), static_cast<size_t>(tail));
+        }
     }
     return out;
 }

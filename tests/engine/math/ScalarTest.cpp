@@ -5,7 +5,9 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 namespace {
@@ -152,6 +154,10 @@ TEST(Vector, BasicsAndText) {
     EXPECT_EQ(Vector3(1, 2, 3).ToString(), "(1.00, 2.00, 3.00)");
     EXPECT_EQ(Vector3(-0.001f, 2.555f, -1.5f).ToString(), "(0.00, 2.56, -1.50)");
     EXPECT_EQ(Vector2(1.5f, -2).ToString(), "(1.50, -2.00)");
+    EXPECT_EQ(Vector4(1, 2, 3, -0.004f).ToString(), "(1.00, 2.00, 3.00, 0.00)");
+    EXPECT_EQ(Vector2Int(1, -2).ToString(), "(1, -2)");
+    EXPECT_EQ(Vector3Int(0, 7, -3).ToString(), "(0, 7, -3)");
+    EXPECT_EQ(Quaternion::Identity().ToString(), "(0.00000, 0.00000, 0.00000, 1.00000)");
     Vector2 flat = Vector3(1, 2, 3);
     Vector3 lifted = Vector2(4, 5);
     EXPECT_EQ(flat, Vector2(1, 2));
@@ -211,6 +217,7 @@ TEST(ColorTest, ConversionsAndHsv) {
     EXPECT_EQ(Color().a, 0.0f);
     EXPECT_EQ(Color(1, 1, 1).a, 1.0f);
     EXPECT_EQ(Color(1, 0.5f, 0.25f, 1).ToString(), "RGBA(1.000, 0.500, 0.250, 1.000)");
+    EXPECT_EQ(Color32(255, 0, 128, 1).ToString(), "RGBA(255, 0, 128, 1)");
 }
 
 }  // namespace

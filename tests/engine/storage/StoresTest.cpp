@@ -20,6 +20,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveGame.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "tests/support/Numbered.h"
 
 using namespace engine;
 
@@ -109,14 +110,14 @@ TEST_F(Stores, ValuesAreStoredVerbatim) {
                                   "", std::string(100000, 'x')};
     for (size_t i = 0; i < std::size(tricky); ++i) PlayerPrefs::SetString(tricky[i], tricky[(i + 1) % 6]);
     const float floats[] = {0.1f, -0.0f, FLT_MAX, -FLT_MIN, 1e-45f, 3.4028e38f};
-    for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat(Numbered("f", static_cast<long long>(i)), floats[i]);
     PlayerPrefs::SetInt("min", INT32_MIN);
     PlayerPrefs::SetInt("max", INT32_MAX);
     ASSERT_TRUE(PlayerPrefs::Save());
     Reopen();
     for (size_t i = 0; i < std::size(tricky); ++i) EXPECT_EQ(PlayerPrefs::GetString(tricky[i]), tricky[(i + 1) % 6]);
     for (size_t i = 0; i < std::size(floats); ++i) {
-        float back = PlayerPrefs::GetFloat("f" + std::to_string(i), 99.0f);
+        float back = PlayerPrefs::GetFloat(Numbered("f", static_cast<long long>(i)), 99.0f);
         EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << i;
     }
     EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
@@ -415,7 +416,7 @@ TEST_F(Stores, ConcurrentUseFromThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i) {
-                std::string key = "t" + std::to_string(t);
+                std::string key = Numbered("t", t);
                 PlayerPrefs::SetInt(key, i);
                 EXPECT_EQ(PlayerPrefs::GetInt(key), i);
                 if (i % 50 == 0) PlayerPrefs::Save();
@@ -425,7 +426,7 @@ TEST_F(Stores, ConcurrentUseFromThreads) {
     for (auto& th : threads) th.join();
     ASSERT_TRUE(PlayerPrefs::Save());
     Reopen();
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(PlayerPrefs::GetInt("t" + std::to_string(t)), 199);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(PlayerPrefs::GetInt(Numbered("t", t)), 199);
 }
 
 namespace {
