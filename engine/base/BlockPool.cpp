@@ -106,7 +106,8 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
     b->next = gHeads[c];
     gHeads[c] = b;
     ++gFreeBlocks;
-    Poison(block, c * kStep);
+    // The link stays readable: the leak checker finds the blocks of a list through it.
+    Poison(static_cast<char*>(block) + sizeof(FreeBlock), c * kStep - sizeof(FreeBlock));
 }
 
 uint64_t BlockPool::GrowthCount() { return gGrowth.load(std::memory_order_relaxed); }

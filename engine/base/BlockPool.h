@@ -9,8 +9,9 @@
 // there). Any other thread is served from the heap, and a block freed on another thread goes back to the
 // heap, so records may still be made or dropped elsewhere.
 //
-// Under the address sanitizer a block waiting in a list is poisoned, as are the bytes past the size asked
-// for, so a use after free (or past the end) of a pooled record is still reported.
+// Under the address sanitizer a block waiting in a list is poisoned past its first word (the list's link,
+// which the leak checker follows), as are the bytes past the size asked for, so a use after free (or past
+// the end) of a pooled record is still reported.
 #include <cstddef>
 #include <cstdint>
 

@@ -103,8 +103,9 @@ TEST(BlockPool, FreeBlocksAndBytesPastTheSizeArePoisoned) {
     EXPECT_FALSE(__asan_address_is_poisoned(p + 23));
     EXPECT_TRUE(__asan_address_is_poisoned(p + 24));  // the block is 32 bytes
     BlockPool::Free(p, 24);
-    EXPECT_TRUE(__asan_address_is_poisoned(p));
+    // All but the list's link, which the leak checker reads.
     EXPECT_TRUE(__asan_address_is_poisoned(p + 8));
+    EXPECT_TRUE(__asan_address_is_poisoned(p + 31));
     EXPECT_DEATH((void)*static_cast<volatile char*>(p + 8), "use-after-poison");
 }
 #endif
