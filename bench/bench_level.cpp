@@ -167,9 +167,9 @@ void BM_SteadyFrame(benchmark::State& state) {
 }
 
 // Heap allocations per frame over a whole level played after a warm-up play, by kind of frame
-// (tests/support/SteadyFrame.h): steady frames, and among them those in which a routine begins (a coin's
-// flight); frames in which a tween begins (a break, a hit, a gameplay timer); frames in which a coin
-// arrives and is saved; frames in which a pool grows; and every frame, loads included.
+// (tests/support/SteadyFrame.h): steady frames, among them those in which a routine or a tween begins (a
+// coin's flight, a break, a hit, a gameplay timer) and those in which a tween begins; frames in which a
+// coin arrives and is saved; frames in which a pool grows; and every frame, loads included.
 void BM_FrameAllocations(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
@@ -207,10 +207,10 @@ void BM_FrameAllocations(benchmark::State& state) {
                 case steady::FrameKind::Steady:
                     steadyFrames.Add(n);
                     if (watch.Began()) eventFrames.Add(n);
+                    if (watch.TweenBegan()) tweenFrames.Add(n);
                     break;
                 case steady::FrameKind::Save: coinFrames.Add(n); break;
                 case steady::FrameKind::Growth: growthFrames.Add(n); break;
-                case steady::FrameKind::Tween: tweenFrames.Add(n); break;
                 case steady::FrameKind::Load:
                 case steady::FrameKind::Outside: break;
             }

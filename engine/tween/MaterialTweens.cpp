@@ -15,7 +15,7 @@ TweenPtr TweenColor(Material* material, const Color& endValue, float duration) {
 TweenPtr TweenColor(Material* material, const Color& endValue, const std::string& property, float duration) {
     if (material == nullptr) return Missing("TweenColor", duration);
     return Make<Color>(
-        material, [property](const Material& m) { return m.GetColor(property); },
+        material, [property = std::string(property)](const Material& m) { return m.GetColor(property); },
         [property](Material& m, const Color& c) { m.SetColor(property, c); }, endValue, duration);
 }
 
@@ -26,7 +26,7 @@ TweenPtr TweenFade(Material* material, float endAlpha, float duration) {
 TweenPtr TweenFade(Material* material, float endAlpha, const std::string& property, float duration) {
     if (material == nullptr) return Missing("TweenFade", duration);
     return Make<float>(
-        material, [property](const Material& m) { return m.GetColor(property).a; },
+        material, [property = std::string(property)](const Material& m) { return m.GetColor(property).a; },
         [property](Material& m, float a) {
             Color c = m.GetColor(property);
             c.a = a;
@@ -38,7 +38,7 @@ TweenPtr TweenFade(Material* material, float endAlpha, const std::string& proper
 TweenPtr TweenFloat(Material* material, float endValue, const std::string& property, float duration) {
     if (material == nullptr) return Missing("TweenFloat", duration);
     return Make<float>(
-        material, [property](const Material& m) { return m.GetFloat(property); },
+        material, [property = std::string(property)](const Material& m) { return m.GetFloat(property); },
         [property](Material& m, float v) { m.SetFloat(property, v); }, endValue, duration);
 }
 

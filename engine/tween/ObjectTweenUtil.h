@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenInternal.h"
 
 namespace engine::tween_detail {
 
@@ -32,7 +33,7 @@ template <class V, class O, class Read, class Write>
 std::shared_ptr<ValueTween<V, ObjectWriter<O, V, Write>>> Make(O* obj, Read read, Write write, const V& end,
                                                                float duration, bool snapping = false) {
     Ref<O> ref(obj);
-    auto tween = std::make_shared<ValueTween<V, ObjectWriter<O, V, Write>>>(
+    auto tween = MakePooled<ValueTween<V, ObjectWriter<O, V, Write>>>(
         [ref, read]() -> V {
             const O* o = ref.Get();
             return o ? read(*o) : V{};

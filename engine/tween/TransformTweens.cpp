@@ -249,10 +249,10 @@ TweenPtr RotateEuler(const char* what, Transform* transform, const Vector3& endE
     struct State {
         Quaternion start;
     };
-    auto state = std::make_shared<State>();
+    auto state = tween_detail::MakePooled<State>();
     Ref<Transform> ref(transform);
     const bool world = mode == RotateMode::WorldAxisAdd;
-    auto tween = std::make_shared<ValueTween<Vector3>>(
+    auto tween = tween_detail::MakePooled<ValueTween<Vector3, InlineFunction<void(const Vector3&), 64>>>(
         [ref, state, local]() {
             if (const Transform* t = ref.Get()) state->start = local ? t->localRotation() : t->rotation();
             return Vector3::Zero();
@@ -377,7 +377,7 @@ namespace {
 TweenPtr Punch(const char* what, Transform* transform, Channel channel, const Vector3& punch, float duration,
                int vibrato, float elasticity, bool snapping) {
     if (transform == nullptr) return MissingTransform(what, duration);
-    auto tween = std::make_shared<PunchTween>(transform, channel, punch, duration, vibrato, elasticity, snapping);
+    auto tween = tween_detail::MakePooled<PunchTween>(transform, channel, punch, duration, vibrato, elasticity, snapping);
     Tweens::Register(tween);
     return tween;
 }
@@ -385,7 +385,7 @@ TweenPtr Shake(const char* what, Transform* transform, Channel channel, float du
                int vibrato, float randomness, bool snapping, bool fadeOut) {
     if (transform == nullptr) return MissingTransform(what, duration);
     auto tween =
-        std::make_shared<ShakeTween>(transform, channel, duration, strength, vibrato, randomness, snapping, fadeOut);
+        tween_detail::MakePooled<ShakeTween>(transform, channel, duration, strength, vibrato, randomness, snapping, fadeOut);
     Tweens::Register(tween);
     return tween;
 }
@@ -434,14 +434,14 @@ TweenPtr TweenShakeScale(Transform* transform, float duration, float strength, i
 TweenPtr TweenJump(Transform* transform, const Vector3& endValue, float jumpPower, int numJumps, float duration,
                    bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenJump", duration);
-    auto tween = std::make_shared<JumpTween>(transform, endValue, jumpPower, numJumps, duration, snapping, false);
+    auto tween = tween_detail::MakePooled<JumpTween>(transform, endValue, jumpPower, numJumps, duration, snapping, false);
     Tweens::Register(tween);
     return tween;
 }
 TweenPtr TweenLocalJump(Transform* transform, const Vector3& endValue, float jumpPower, int numJumps, float duration,
                         bool snapping) {
     if (transform == nullptr) return MissingTransform("TweenLocalJump", duration);
-    auto tween = std::make_shared<JumpTween>(transform, endValue, jumpPower, numJumps, duration, snapping, true);
+    auto tween = tween_detail::MakePooled<JumpTween>(transform, endValue, jumpPower, numJumps, duration, snapping, true);
     Tweens::Register(tween);
     return tween;
 }
@@ -512,7 +512,7 @@ namespace {
 std::shared_ptr<PathTween> MakePath(const char* what, Transform* transform, std::vector<Vector3> waypoints,
                                     float duration, PathType type, PathMode mode, int resolution, bool local) {
     if (transform == nullptr) Debug::LogError(std::string(what) + ": the transform is missing; the tween does nothing");
-    auto tween = std::make_shared<PathTween>(transform, std::move(waypoints), duration, type, mode, resolution, local);
+    auto tween = tween_detail::MakePooled<PathTween>(transform, std::move(waypoints), duration, type, mode, resolution, local);
     Tweens::Register(tween);
     return tween;
 }

@@ -204,7 +204,7 @@ void Tween::KillNow() {
 
 Tween::CallbackPtr Tween::Share(TweenCallback callback) {
     if (!callback) return nullptr;
-    return std::make_shared<const TweenCallback>(std::move(callback));
+    return tween_detail::MakePooled<TweenCallback>(std::move(callback));
 }
 
 void Tween::RunCallback(const CallbackPtr& cb, const char* what) {
@@ -521,7 +521,7 @@ void Tweens::Register(const TweenPtr& tween) {
 namespace {
 template <class T>
 TweenPtr MakeValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration) {
-    auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    auto t = tween_detail::MakePooled<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     Tweens::Register(t);
     return t;
 }
@@ -529,8 +529,8 @@ TweenPtr MakeValueTween(std::function<T()> getter, std::function<void(const T&)>
 
 TweenPtr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
     // The caller's setter is called as it is.
-    auto t = std::make_shared<ValueTween<float, std::function<void(float)>>>(std::move(getter), std::move(setter),
-                                                                             endValue, duration);
+    auto t = tween_detail::MakePooled<ValueTween<float, std::function<void(float)>>>(std::move(getter), std::move(setter),
+                                                                                   endValue, duration);
     Register(t);
     return t;
 }
@@ -552,13 +552,13 @@ TweenPtr Tweens::To(std::function<Color()> getter, std::function<void(const Colo
 }
 
 SequencePtr Tweens::Sequence() {
-    auto s = std::make_shared<engine::Sequence>();
+    auto s = tween_detail::MakePooled<engine::Sequence>();
     Register(s);
     return s;
 }
 
 TweenPtr Tweens::Delay(float seconds) {
-    auto t = std::make_shared<IntervalTween>(seconds);
+    auto t = tween_detail::MakePooled<IntervalTween>(seconds);
     t->SetEase(Ease::Linear);
     Register(t);
     return t;

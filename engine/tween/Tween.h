@@ -14,6 +14,9 @@
 //
 // Tweens are held by shared pointers; the options are fluent: Tweens::To(get, set, 1, 0.5f)
 //     ->SetEase(Ease::Linear)->SetDelay(0.1f)->OnComplete(done);
+// The records of the engine's tweens, their callbacks and the getters of the shortcuts come from the
+// engine's block pool and keep their callables in place, so starting one allocates nothing once the
+// pool has blocks of its size (a callback captures at most kTweenCallbackCapacity bytes).
 // The shortcuts (TransformTweens.h, UiTweens.h, MaterialTweens.h) target the component or asset they
 // animate, so Tweens::Kill(transform) or Tweens::Kill(scrollRect) finds them. Main thread only.
 #include <algorithm>
@@ -27,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -43,7 +47,8 @@ class Tween;
 class Sequence;
 using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<Sequence>;
-using TweenCallback = std::function<void()>;
+inline constexpr std::size_t kTweenCallbackCapacity = 96;
+using TweenCallback = InlineFunction<void(), kTweenCallbackCapacity>;
 
 enum class LoopType {
     Restart,      // each loop starts again from the start value
@@ -288,10 +293,11 @@ struct TweenValueTraits<Quaternion> {
 template <class T, class SetterType = std::function<void(const T&)>>
 class ValueTween : public Tween {
 public:
-    using Getter = std::function<T()>;
+    // Kept in place: read once, when the tween starts.
+    using Getter = InlineFunction<T(), 64>;
     using Setter = SetterType;
     // Adjusts the start and end once they are known (for example the shortest way round for angles).
-    using Prepare = std::function<void(T& start, T& end)>;
+    using Prepare = InlineFunction<void(T& start, T& end), 64>;
 
     ValueTween(Getter getter, Setter setter, T endValue, float duration)
         : Tween(duration), mSetter(std::move(setter)), mEnd(endValue), mGetter(std::move(getter)), mEndInput(endValue) {

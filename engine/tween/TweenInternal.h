@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -25,6 +28,12 @@ inline double FloorOfPositive(double v) {
 // Whole loops of length `d` (not zero) in `elapsed` seconds, counting one that ends within the tolerance.
 inline double LoopsReached(double elapsed, double d) { return FloorOfPositive((elapsed + TimeTolerance(d)) / d); }
 
+// A tween record (or anything a tween shares) and its control block in one block of the engine's pool.
+template <class T, class... Args>
+std::shared_ptr<T> MakePooled(Args&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
+
 }  // namespace tween_detail
 
 struct TweenManager {
@@ -36,6 +45,11 @@ struct TweenManager {
     std::vector<TweenPtr> dropped;
     // Moves on whenever `active` gains tweens or is cleared, so the pass knows when to look at it again.
     uint64_t changes = 0;
+
+    // Room for the tweens of a level from the start, so that the first ones do not grow the list.
+    TweenManager() {
+        active.reserve(256);
+    }
 
     static TweenManager& Get() {
         static TweenManager manager;

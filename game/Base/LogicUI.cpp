@@ -54,7 +54,7 @@ LogicUI::TweenHandle LogicUI::IncreaseValueOverTime(float a, float b, engine::Te
                               b, duration)
         ->SetTarget(txt)
         ->SetEase(engine::Ease::Linear)
-        ->OnComplete([label, b, before, after] {
+        ->OnComplete([label, b, before = std::string(before), after = std::string(after)] {
             if (label) label->SetText(CountText(b, before, after));
         });
 }

@@ -1,7 +1,8 @@
 // A steady frame makes no heap allocation. The program's operator new (and malloc, where no sanitizer
 // owns it) counts the allocations of each frame of a level the autopilot plays. A steady frame is a
-// frame of a level in mid-play with no scene load, no pool growth, no tween begun and no save; coin
-// flights begin in many of them (tests/support/SteadyFrame.h). Saves make no allocation of ours either.
+// frame of a level in mid-play with no scene load, no pool growth and no save; coin flights, breaks and
+// hits (routines and tweens) begin in many of them (tests/support/SteadyFrame.h). Saves make no allocation
+// of ours either.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -69,7 +70,7 @@ TEST_P(SteadyFrameTest, LevelInMidPlayAllocatesNothing) {
         std::istringstream list(stacks);
         for (std::string frame; std::getline(list, frame, ',');) stacksOfFrames.insert(std::atoi(frame.c_str()));
     }
-    int midPlayFrames = 0, steadyFrames = 0, beganFrames = 0, saveFrames = 0;
+    int midPlayFrames = 0, steadyFrames = 0, beganFrames = 0, tweenFrames = 0, saveFrames = 0;
     // frame -> allocations: steady frames, and saves after the first (which adds the coin count's key to
     // the store), counting operator new only: SQLite allocates for each commit on its own.
     std::map<int, uint64_t> allocating, savesAllocating;
@@ -86,15 +87,17 @@ TEST_P(SteadyFrameTest, LevelInMidPlayAllocatesNothing) {
         if (kind != steady::FrameKind::Steady) continue;
         ++steadyFrames;
         if (watch.Began()) ++beganFrames;
+        if (watch.TweenBegan()) ++tweenFrames;
         if (n != 0) allocating[engine::Time::frameCount()] = n;
     }
     const digger::RunReport report = run.Finish();
     engine::Debug::SetSink({});
     ASSERT_FALSE(report.rounds.empty());
     EXPECT_EQ(report.rounds.back().result, "won");
-    // Most of the play is steady, frames in which a routine begins included.
+    // Most of the play is steady, frames in which a routine or a tween begins included.
     EXPECT_GT(steadyFrames, midPlayFrames * 3 / 4);
     EXPECT_GT(beganFrames, 0);
+    EXPECT_GT(tweenFrames, 0);
     EXPECT_GT(saveFrames, 1);
     auto listed = [](const std::map<int, uint64_t>& frames) {
         std::string counts, list;  // the first 20

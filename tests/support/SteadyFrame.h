@@ -2,9 +2,9 @@
 // Tells the frames of a run apart. A steady frame is a frame of a level in mid-play (the level loaded and
 // its drill launched, neither won nor lost) that loads no scene and grows no pool: it makes no object,
 // grows no particle storage and takes no new block for the engine's block pool (routine frames, timers).
-// Routines begin in many of them (a coin's flight, a burst): a steady frame makes no heap allocation.
-// Frames in which a tween begins (a break, a hit, a gameplay timer) are told apart until tween records
-// are pooled, and so are frames in which a coin arrives: they save (the store commits the count).
+// Routines and tweens begin in many of them (a coin's flight, a burst, a break, a hit, a gameplay
+// timer): a steady frame makes no heap allocation. Frames in which a coin arrives are told apart: they
+// save (the store commits the count).
 #include <cstdint>
 
 #include "app/lib/Runner.h"
@@ -26,7 +26,6 @@ enum class FrameKind {
     Outside,  // not in mid-play when it began
     Load,     // left mid-play: a scene load, the level won or lost
     Growth,   // a pool grew: an object made, particle storage grown, a block taken for the block pool
-    Tween,    // a tween began (tween records are not pooled yet)
     Save,     // a coin arrived and its count was saved
     Steady,   // the rest of mid-play
 };
@@ -56,14 +55,13 @@ public:
             engine::ParticleSystem::StorageGrowthCount() != mParticleStorage ||
             engine::BlockPool::GrowthCount() != mPoolGrowth)
             return FrameKind::Growth;
-        if (engine::Tweens::RegisteredCount() != mTweens) return FrameKind::Tween;
         if (GameController::CoinNumber() != mCoins) return FrameKind::Save;
         return FrameKind::Steady;
     }
     // Whether a tween or a routine started in the frame stepped since Before.
-    bool Began() const {
-        return engine::Tweens::RegisteredCount() != mTweens || engine::detail::StartedRoutineCount() != mRoutines;
-    }
+    bool Began() const { return TweenBegan() || engine::detail::StartedRoutineCount() != mRoutines; }
+    // Whether a tween started in the frame stepped since Before.
+    bool TweenBegan() const { return engine::Tweens::RegisteredCount() != mTweens; }
 
 private:
     static int SceneHandle() {
