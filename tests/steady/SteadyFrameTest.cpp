@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/Numbered.h"
 #include "tests/support/SteadyFrame.h"
 
 namespace {
@@ -100,13 +101,15 @@ TEST_P(SteadyFrameTest, LevelInMidPlayAllocatesNothing) {
     EXPECT_GT(tweenFrames, 0);
     EXPECT_GT(saveFrames, 1);
     auto listed = [](const std::map<int, uint64_t>& frames) {
-        std::string counts, list;  // the first 20
+        std::ostringstream counts, list;  // the first 20
         for (auto it = frames.begin(); it != frames.end() && std::distance(frames.begin(), it) < 20; ++it) {
-            counts += " " + std::to_string(it->first) + " (" + std::to_string(it->second) + ")";
-            list += (list.empty() ? "" : ",") + std::to_string(it->first);
+            counts << ' ' << it->first << " (" << it->second << ')';
+            list << (it == frames.begin() ? "" : ",") << it->first;
         }
-        return std::to_string(frames.size()) + "; frame (allocations):" + counts + ". DIGGER_ALLOCATION_STACKS=" +
-               list + " prints where.";
+        std::ostringstream text;
+        text << frames.size() << "; frame (allocations):" << counts.str() << ". DIGGER_ALLOCATION_STACKS=" << list.str()
+             << " prints where.";
+        return text.str();
     };
     EXPECT_TRUE(allocating.empty()) << "Steady frames that allocated, of " << steadyFrames << ": " << listed(allocating);
     EXPECT_TRUE(savesAllocating.empty()) << "Save frames that allocated, of " << saveFrames << ": "
@@ -114,6 +117,6 @@ TEST_P(SteadyFrameTest, LevelInMidPlayAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrameTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 }  // namespace
