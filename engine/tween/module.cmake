@@ -5,3 +5,6 @@ digger_bench(bench_tween FILE ${CMAKE_SOURCE_DIR}/bench/bench_tween.cpp DEPS eng
 if(TARGET bench_tween)
   target_sources(bench_tween PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
 endif()
+if(TARGET test_engine_tween)
+  target_sources(test_engine_tween PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+endif()

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -188,6 +189,31 @@ TEST_F(TransformTweensTest, MissingTransformIsLoggedAndHarmless) {
     Steps(10);
     EXPECT_TRUE(log.Contains(LogType::Error, "TweenMove: the transform is missing"));
     EXPECT_TRUE(done);
+}
+
+TEST_F(TransformTweensTest, StartingTweensAllocatesNothingOnceWarm) {
+    // The tweens a level starts in mid-play: moves, turns, a look, a scale pulse, callbacks and a wait.
+    Transform* t = Make(Vector3(1, 0, 0));
+    Ref<Transform> ref(t);
+    int completed = 0;
+    auto play = [&] {
+        TweenMoveX(t, 0.0f, 0.1f)->SetEase(Ease::Linear);
+        TweenMoveZ(t, 2.0f, 0.1f);
+        TweenRotate(t, Vector3(0, 0, 10), 0.1f);
+        TweenLocalRotate(t, Vector3(0, 0, 10), 0.1f, RotateMode::WorldAxisAdd);
+        TweenLookAt(t, Vector3(5, 0, 5), 0.1f);
+        TweenScaleY(t, 1.2f, 0.1f)->OnComplete([ref, self = ref, rest = 1.0f, &completed] {
+            if (ref && self && rest > 0.0f) ++completed;
+        });
+        Tweens::Delay(0.1f)->OnComplete([&completed] { ++completed; });
+        Steps(8);
+    };
+    play();  // the first time the pool and the tween list grow
+    alloccount::Scope heap;
+    play();
+    EXPECT_EQ(heap.Stop(), 0u);
+    EXPECT_EQ(completed, 4);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 }  // namespace
