@@ -14,9 +14,10 @@
 //
 // Tweens are held by shared pointers; the options are fluent: Tweens::To(get, set, 1, 0.5f)
 //     ->SetEase(Ease::Linear)->SetDelay(0.1f)->OnComplete(done);
-// The records of the engine's tweens, their callbacks and the getters of the shortcuts come from the
-// engine's block pool and keep their callables in place, so starting one allocates nothing once the
-// pool has blocks of its size (a callback captures at most kTweenCallbackCapacity bytes).
+// Tween records and their callbacks come from the engine's block pool, and callbacks, getters and the
+// shortcuts' setters keep their callables in place, so starting a shortcut allocates nothing once the
+// pool has blocks of its size. A callback captures at most kTweenCallbackCapacity bytes and must move
+// without throwing (capture a const reference parameter as a copy: `[s = std::string(s)]`).
 // The shortcuts (TransformTweens.h, UiTweens.h, MaterialTweens.h) target the component or asset they
 // animate, so Tweens::Kill(transform) or Tweens::Kill(scrollRect) finds them. Main thread only.
 #include <algorithm>

@@ -47,9 +47,7 @@ struct TweenManager {
     uint64_t changes = 0;
 
     // Room for the tweens of a level from the start, so that the first ones do not grow the list.
-    TweenManager() {
-        active.reserve(256);
-    }
+    TweenManager() { active.reserve(256); }
 
     static TweenManager& Get() {
         static TweenManager manager;
