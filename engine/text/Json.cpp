@@ -190,4 +190,13 @@ void WriteError(std::string_view type) {
 }
 
 }  // namespace json_detail
+
+bool TextMember(const JsonValue& e, const char* name, std::string& out) {
+    if (!e.is_object()) return false;
+    auto it = e.find(name);
+    if (it == e.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
 }  // namespace engine

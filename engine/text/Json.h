@@ -38,6 +38,8 @@ constexpr int kMaxJsonDepth = 256;
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error);
 // As ParseJson, the reason logged as an error naming `what`.
 bool TryParseJson(std::string_view text, JsonValue& out, std::string_view what = "JSON");
+// Copies the text member `name` of an object into `out`; false when `e` is no object or the member no text.
+bool TextMember(const JsonValue& e, const char* name, std::string& out);
 // Compact text; a value nested deeper than kMaxJsonDepth or holding a text that is not valid UTF-8 logs
 // an error and gives the empty text.
 std::string DumpJson(const JsonValue& value);

@@ -34,17 +34,11 @@ engine::Routine CustomUpdate::Loop(CustomUpdate* self, std::shared_ptr<const boo
         float elapsed = self->timeOffset;
         if (self->interval > 0.0f) {
             while (true) {
-                if (ConditionalDelegate condition = self->breakCondition) {
-                    const bool broken = condition();
-                    if (!*run) co_return;
-                    if (broken) {
-                        if (std::function<void()> onBreak = self->onBreak) {
-                            onBreak();
-                            if (!*run) co_return;
-                        }
-                        self->mIsWorking = false;
-                        co_return;
-                    }
+                const BreakCheck check = CheckBreak(self, run);
+                if (check == BreakCheck::Ended) co_return;
+                if (check == BreakCheck::Broken) {
+                    self->mIsWorking = false;
+                    co_return;
                 }
                 co_await engine::NextFrame();
                 elapsed += engine::Time::deltaTime();

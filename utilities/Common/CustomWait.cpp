@@ -43,17 +43,11 @@ engine::Routine CustomWait::Wait(CustomWait* self, std::shared_ptr<const bool> r
             if (std::function<void()> complete = self->onComplete) complete();
             co_return;
         }
-        if (ConditionalDelegate condition = self->breakCondition) {
-            const bool broken = condition();
-            if (!*run) co_return;
-            if (broken) {
-                if (std::function<void()> onBreak = self->onBreak) {
-                    onBreak();
-                    if (!*run) co_return;
-                }
-                self->mIsRunning = false;
-                co_return;
-            }
+        const BreakCheck check = CheckBreak(self, run);
+        if (check == BreakCheck::Ended) co_return;
+        if (check == BreakCheck::Broken) {
+            self->mIsRunning = false;
+            co_return;
         }
         co_await engine::NextFrame();
     }

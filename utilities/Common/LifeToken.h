@@ -2,6 +2,7 @@
 // A flag shared with routines and callbacks that may outlive their owner, or be cut short by it: it reads
 // false once the owner is destroyed or has renewed it, so they can stop before touching the owner again.
 // A copy of the owner gets a token of its own.
+#include <functional>
 #include <memory>
 
 namespace Utilities::Common {
@@ -24,5 +25,24 @@ public:
 private:
     std::shared_ptr<bool> mLive;
 };
+
+// How a routine's break check ended: go on, broken (after `onBreak`), or the run was ended meanwhile.
+enum class BreakCheck { GoOn, Broken, Ended };
+
+// Calls the owner's `breakCondition` and, when it holds, its `onBreak`, each from a copy (a callback may
+// free the owner), and reads `run` after each call before the owner is touched again.
+template <class Owner>
+BreakCheck CheckBreak(Owner* self, const std::shared_ptr<const bool>& run) {
+    std::function<bool()> condition = self->breakCondition;
+    if (!condition) return BreakCheck::GoOn;
+    const bool broken = condition();
+    if (!*run) return BreakCheck::Ended;
+    if (!broken) return BreakCheck::GoOn;
+    if (std::function<void()> onBreak = self->onBreak) {
+        onBreak();
+        if (!*run) return BreakCheck::Ended;
+    }
+    return BreakCheck::Broken;
+}
 
 }  // namespace Utilities::Common

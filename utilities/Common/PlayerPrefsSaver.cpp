@@ -20,14 +20,6 @@ std::string VectorText(const PlayerPrefsSaver::Vector3Parse& v) {
     return engine::ToJson(v);
 }
 
-bool TextMember(const engine::JsonValue& e, const char* name, std::string& out) {
-    if (!e.is_object()) return false;
-    auto it = e.find(name);
-    if (it == e.end() || !it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
-}
-
 // Reads the stored text strictly: one object whose "data" is an array of {k, v} texts. The lenient
 // record reader would make a damaged entry (or a missing list) empty and so lose it on the next save.
 bool ReadStore(const std::string& text, PlayerPrefsSaver::ListKeyValue& out, std::string& why) {
@@ -46,11 +38,11 @@ bool ReadStore(const std::string& text, PlayerPrefsSaver::ListKeyValue& out, std
     for (size_t i = 0; i < data->size(); ++i) {
         PlayerPrefsSaver::KeyValue entry;
         const std::string name = "entry " + std::to_string(i + 1);
-        if (!TextMember((*data)[i], "k", entry.k)) {
+        if (!engine::TextMember((*data)[i], "k", entry.k)) {
             why = name + " has no text \"k\"";
             return false;
         }
-        if (!TextMember((*data)[i], "v", entry.v)) {
+        if (!engine::TextMember((*data)[i], "v", entry.v)) {
             why = name + " has no text \"v\"";
             return false;
         }

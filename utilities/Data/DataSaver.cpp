@@ -57,15 +57,6 @@ bool IsDottedNumber(const std::string& key) {
     return true;
 }
 
-// The text member `name` of a JSON object.
-bool TextMember(const engine::JsonValue& e, const char* name, std::string& out) {
-    if (!e.is_object()) return false;
-    auto it = e.find(name);
-    if (it == e.end() || !it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
-}
-
 std::string Quoted(std::string_view text) {
     return "\"" + engine::Printable(text) + "\"";
 }
@@ -85,11 +76,11 @@ bool ReadStoredList(std::string_view text, bool dottedKeys, std::vector<KeyValue
     for (size_t i = 0; i < doc.size(); ++i) {
         std::string k, v;
         const std::string entry = "entry " + std::to_string(i + 1);
-        if (!TextMember(doc[i], "k", k)) {
+        if (!engine::TextMember(doc[i], "k", k)) {
             why = entry + " has no text \"k\"";
             return false;
         }
-        if (!TextMember(doc[i], "v", v)) {
+        if (!engine::TextMember(doc[i], "v", v)) {
             why = entry + " has no text \"v\"";
             return false;
         }
@@ -440,8 +431,8 @@ std::optional<std::vector<KeyValue>> DataSaverContainer::CheckImport(std::string
     for (size_t i = 0; i < doc.size(); ++i) {
         const std::string entry = "entry " + std::to_string(i + 1);
         std::string k, v, why;
-        if (!TextMember(doc[i], "k", k)) return refuse(entry + " has no text \"k\"");
-        if (!TextMember(doc[i], "v", v)) return refuse(entry + " has no text \"v\"");
+        if (!engine::TextMember(doc[i], "k", k)) return refuse(entry + " has no text \"k\"");
+        if (!engine::TextMember(doc[i], "v", v)) return refuse(entry + " has no text \"v\"");
         if (!IsValidSaverId(k, why)) return refuse(entry + ": " + why);
         for (size_t j = 0; j < entries.size(); ++j)
             if (entries[j].k == k)
