@@ -455,8 +455,11 @@ bool SqliteStore::WriteTransaction(std::string& reason, int& code) {
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
-    int rc = prepare(mBegin, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK || (rc = run(mBegin)) != SQLITE_OK) return fail(rc);
+    // A single write is a transaction of its own (most frames change one value): no BEGIN and COMMIT.
+    const bool single = mSetUp && !mClearAll && mDirty.size() == 1;
+    int rc = SQLITE_OK;
+    if (!single && ((rc = prepare(mBegin, "BEGIN IMMEDIATE")) != SQLITE_OK || (rc = run(mBegin)) != SQLITE_OK))
+        return fail(rc);
     if (!mSetUp) {
         // The file could not be set up when it was opened (a full disk, say): now it can.
         if (mMarkOurs && (rc = Exec(mDb, kMarkOurs.c_str())) != SQLITE_OK) return fail(rc);
@@ -488,8 +491,8 @@ bool SqliteStore::WriteTransaction(std::string& reason, int& code) {
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) return fail(rc);
     }
-    rc = prepare(mCommit, "COMMIT");
-    if (rc != SQLITE_OK || (rc = run(mCommit)) != SQLITE_OK) return fail(rc);
+    if (!single && ((rc = prepare(mCommit, "COMMIT")) != SQLITE_OK || (rc = run(mCommit)) != SQLITE_OK))
+        return fail(rc);
     mMarkOurs = false;
     mSetUp = true;
     if (mClearAll) mStored.clear();
