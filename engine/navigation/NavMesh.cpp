@@ -6,6 +6,7 @@
 
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
+#include "engine/base/ReusedList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -46,8 +47,10 @@ void EnsureInstalled() {
             FrameHookPoint::Tweens,
             [](float dt) {
                 // A copy: a walk may switch agents off.
-                const std::vector<Ref<NavMeshAgent>> agents = Nav().agents;
-                for (const Ref<NavMeshAgent>& r : agents)
+                static ReusedList<Ref<NavMeshAgent>> scratch;
+                auto agents = scratch.Borrow();
+                *agents = Nav().agents;
+                for (const Ref<NavMeshAgent>& r : *agents)
                     if (NavMeshAgent* a = r.Get(); a != nullptr && a->isLive()) a->Walk(dt);
             },
             kHookOrder);
