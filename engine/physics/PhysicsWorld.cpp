@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
@@ -104,9 +105,14 @@ struct World::Scratch {
 // ---------------------------------------------------------------------------------------------------
 // Grid
 
+// Saturates: a box across the whole reach covers more cells than an int64_t holds.
 int64_t CellGrid::Range::Cells() const {
     int64_t n = 1;
-    for (int a = 0; a < 3; ++a) n *= std::max<int64_t>(0, static_cast<int64_t>(hi[a]) - lo[a] + 1);
+    for (int a = 0; a < 3; ++a) {
+        const int64_t side = std::max<int64_t>(0, static_cast<int64_t>(hi[a]) - lo[a] + 1);
+        if (side != 0 && n > std::numeric_limits<int64_t>::max() / side) return std::numeric_limits<int64_t>::max();
+        n *= side;
+    }
     return n;
 }
 

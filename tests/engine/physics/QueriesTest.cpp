@@ -165,3 +165,24 @@ TEST_F(PhysicsTest, MeshColliderUsesItsBounds) {
     EXPECT_NEAR(hit.distance(), 8.5f, 1e-4f);
     MeshCollider::SetBoundsProvider(nullptr);
 }
+
+// Boxes that span more grid cells than can be counted (a bounds volume round the whole level, a query
+// reaching across it) are met like any other.
+TEST_F(PhysicsTest, ShapesAndQueriesOfAnySizeMeetWhatTheyCover) {
+    Box("ground", Vector3(0, -0.5f, 0), 0);
+    GameObject* level = GameObject::Create("level");
+    level->AddComponent<BoxCollider>()->SetSize(Vector3(1e7f, 1e7f, 1e7f));
+    level->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(1e6f, 0, 0), 0.5f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3::Zero(), 1e7f).size(), 2u);
+    EXPECT_TRUE(Physics::CheckBox(Vector3::Zero(), Vector3(1e7f, 1e7f, 1e7f), Quaternion::Identity(), 1,
+                                  QueryTriggerInteraction::Ignore));
+
+    GameObject* drill = GameObject::Create("drill");
+    drill->transform()->SetPosition(Vector3(1e6f, 0, 0));
+    drill->AddComponent<SphereCollider>();
+    drill->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* log = drill->AddComponent<ContactLog>();
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(log->events, std::vector<std::string>({"TriggerEnter:level"}));
+}
