@@ -632,6 +632,19 @@ uint32_t World::NextStamp() {
     return mStamp;
 }
 
+template <class F>
+void World::ForEachKept(const Bounds* box, F&& f) {
+    for (int slot : mLoose) f(slot);
+    const CellGrid::Range r = box != nullptr ? mGrid.RangeOf(*box) : CellGrid::Range{};
+    // Looking up more cells than there are shapes costs more than walking them all.
+    if (box != nullptr && r.Cells() <= mKeptCount / 2 + 8) {
+        mGrid.ForEach(r, f);
+    } else {
+        for (size_t i = 0; i < mSlots.size(); ++i)
+            if (mSlots[i].inGrid) f(static_cast<int>(i));
+    }
+}
+
 std::vector<uint64_t>& World::Gather(const Bounds* box, std::vector<uint64_t>& out) {
     Flush();
     // Only a finite box narrows the search.
@@ -649,14 +662,7 @@ std::vector<uint64_t>& World::Gather(const Bounds* box, std::vector<uint64_t>& o
         Measure(mSlots[static_cast<size_t>(slot)]);
         take(slot);
     }
-    for (int slot : mLoose) take(slot);
-    const CellGrid::Range r = box != nullptr ? mGrid.RangeOf(*box) : CellGrid::Range{};
-    if (box != nullptr && r.Cells() <= mKeptCount / 2 + 8) {
-        mGrid.ForEach(r, take);
-    } else {
-        for (size_t i = 0; i < mSlots.size(); ++i)
-            if (mSlots[i].inGrid) take(static_cast<int>(i));
-    }
+    ForEachKept(box, take);
     // Registry order, as a walk over every collider would give.
     std::sort(out.begin(), out.end());
     return out;
@@ -792,14 +798,7 @@ void World::FindPairs(Scratch& s) {
             if (go == nullptr || !LayersCollide(m.layer, go->layer())) return;
             add(m, slot, nullptr, false, c->isTrigger(), c->GetInstanceID());
         };
-        for (int slot : mLoose) visit(slot);
-        const CellGrid::Range r = mGrid.RangeOf(box);
-        if (r.Cells() <= mKeptCount / 2 + 8) {
-            mGrid.ForEach(r, visit);
-        } else {
-            for (size_t i = 0; i < mSlots.size(); ++i)
-                if (mSlots[i].inGrid) visit(static_cast<int>(i));
-        }
+        ForEachKept(&box, visit);
     }
     std::sort(s.found.begin(), s.found.end(),
               [](const Scratch::Found& x, const Scratch::Found& y) { return x.key < y.key; });

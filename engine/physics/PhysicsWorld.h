@@ -155,6 +155,10 @@ private:
     void Ungrid(int slot);
     void RebuildGrid();
     uint32_t NextStamp();
+    // Calls f(slot) for the kept shapes in the grid cells `box` covers (null: all of them) and for the
+    // loose ones; a slot covering several cells comes once per cell.
+    template <class F>
+    void ForEachKept(const Bounds* box, F&& f);
     // Slots near `box` (null: all), in registry order: registry index in the high half, slot in the low.
     std::vector<uint64_t>& Gather(const Bounds* box, std::vector<uint64_t>& out);
     void FindPairs(Scratch& s);
