@@ -486,6 +486,25 @@ TEST_F(PlayTest, SavesThatCannotBeWrittenFailTheRunAndKeepTheStoredProgress) {
     EXPECT_FALSE(fs::exists(mData / ".digger-write-check"));
 }
 
+// The last sync of the run fails (the saves reached the operating system but not the disk): nothing is
+// left pending, yet the run must not report its progress as saved.
+TEST_F(PlayTest, AFailedSyncAtTheEndFailsTheRun) {
+    std::string cmd = "env LD_PRELOAD=" + Quote(DIGGER_FAILING_SYNC) + " ASAN_OPTIONS=" +
+                      Quote(std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                            ":verify_asan_link_order=0") +
+                      " " + Quote(DIGGER_EXE) + " play --data " + Quote(mData.string()) + " --level 1";
+    const fs::path out = mRoot / "out.txt", err = mRoot / "err.txt";
+    cmd.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
+    const int status = std::system(cmd.c_str());
+    const std::string report = ReadFile(out), errors = ReadFile(err);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << report << errors;
+    EXPECT_NE(report.find("round 1: level 1, won"), std::string::npos) << report;
+    EXPECT_NE(report.find("not saved     the last changes (the disk could not be synced)"), std::string::npos)
+        << report;
+    EXPECT_NE(errors.find("the progress of this run could not be saved"), std::string::npos) << errors;
+}
+
 TEST_F(PlayTest, ATraceThatCannotBeWrittenFailsTheRun) {
     Result r = Run({"play", "--data", mData.string(), "--trace", "/dev/full", "--max-frames", "200"});
     EXPECT_EQ(r.code, 1);
