@@ -543,7 +543,7 @@ struct Progress {
 };
 
 // The game's progress after each frame of a trace (frame 0: before the first), from its coin and win
-// events; `complete` drops a last line cut short.
+// events; a last line cut short (no line end) is dropped.
 std::vector<Progress> ProgressByFrame(const fs::path& trace, int startLevel) {
     std::vector<Progress> byFrame{Progress{startLevel, 0}};
     std::ifstream f(trace);
