@@ -52,6 +52,15 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
+// In a forked child: becomes the digger program with these arguments.
+[[noreturn]] void ExecDigger(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(DIGGER_EXE, argv.data());
+    ::_exit(127);
+}
+
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,11 +102,7 @@ protected:
             ::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(DIGGER_EXE, argv.data());
-            ::_exit(127);
+            ExecDigger(args);
         }
         ::close(out[1]);
         ::close(err[1]);
@@ -620,11 +625,7 @@ TEST_F(PlayTest, AKillAtAnyMomentLosesAtMostTheFrameInProgress) {
                 const int devnull = ::open("/dev/null", O_WRONLY);
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
-                std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-                argv.push_back(nullptr);
-                ::execv(DIGGER_EXE, argv.data());
-                ::_exit(127);
+                ExecDigger(args);
             }
             children.push_back(child);
             delays.emplace_back(delayUs(rng), k);
