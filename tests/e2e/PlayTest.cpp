@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Numbered.h"
+
 #ifndef DIGGER_EXE
 #error "DIGGER_EXE must name the digger program"
 #endif
@@ -460,7 +462,7 @@ TEST_P(LevelPlayTest, EveryFrameRatePlaysTheSameGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 // A save that cannot be written is never reported as done: the run says what was not saved and fails,
 // and the file keeps the progress it had.
@@ -697,6 +699,6 @@ TEST_P(RecordedTraceTest, LevelPlaysAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLevels, RecordedTraceTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 }  // namespace
