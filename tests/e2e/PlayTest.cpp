@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Numbered.h"
+
 #ifndef DIGGER_EXE
 #error "DIGGER_EXE must name the digger program"
 #endif
@@ -50,6 +52,15 @@ std::string ReadFile(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// In a forked child: becomes the digger program with these arguments.
+[[noreturn]] void ExecDigger(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(DIGGER_EXE, argv.data());
+    ::_exit(127);
 }
 
 class PlayTest : public ::testing::Test {
@@ -93,11 +104,7 @@ protected:
             ::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(DIGGER_EXE, argv.data());
-            ::_exit(127);
+            ExecDigger(args);
         }
         ::close(out[1]);
         ::close(err[1]);
@@ -455,7 +462,7 @@ TEST_P(LevelPlayTest, EveryFrameRatePlaysTheSameGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 // A save that cannot be written is never reported as done: the run says what was not saved and fails,
 // and the file keeps the progress it had.
@@ -562,7 +569,7 @@ struct Progress {
 };
 
 // The game's progress after each frame of a trace (frame 0: before the first), from its coin and win
-// events; `complete` drops a last line cut short.
+// events; a last line cut short (no line end) is dropped.
 std::vector<Progress> ProgressByFrame(const fs::path& trace, int startLevel) {
     std::vector<Progress> byFrame{Progress{startLevel, 0}};
     std::ifstream f(trace);
@@ -639,11 +646,7 @@ TEST_F(PlayTest, AKillAtAnyMomentLosesAtMostTheFrameInProgress) {
                 const int devnull = ::open("/dev/null", O_WRONLY);
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
-                std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-                argv.push_back(nullptr);
-                ::execv(DIGGER_EXE, argv.data());
-                ::_exit(127);
+                ExecDigger(args);
             }
             children.push_back(child);
             delays.emplace_back(delayUs(rng), k);
@@ -715,6 +718,6 @@ TEST_P(RecordedTraceTest, LevelPlaysAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLevels, RecordedTraceTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 }  // namespace
