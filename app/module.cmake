@@ -28,6 +28,13 @@ if(DIGGER_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e)
     target_compile_definitions(test_e2e PRIVATE DIGGER_EXE="$<TARGET_FILE:digger>"
                                                 DIGGER_TRACE_DIR="${CMAKE_SOURCE_DIR}/tests/e2e/traces")
     add_dependencies(test_e2e digger)
+    # A disk whose syncs fail late, loaded into the program by the tests that need one.
+    add_library(failing_sync MODULE ${CMAKE_SOURCE_DIR}/tests/support/FailingSync.cpp)
+    target_compile_options(failing_sync PRIVATE -fno-sanitize=all)
+    target_link_options(failing_sync PRIVATE -fno-sanitize=all)
+    target_link_libraries(failing_sync PRIVATE ${CMAKE_DL_LIBS})
+    target_compile_definitions(test_e2e PRIVATE DIGGER_FAILING_SYNC="$<TARGET_FILE:failing_sync>")
+    add_dependencies(test_e2e failing_sync)
   endif()
 endif()
 

@@ -11,10 +11,9 @@
 #include <utility>
 #include <vector>
 
-
+#include "bench/AllocsPerIter.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "tests/support/AllocationCounter.h"
 #include "utilities/Common/CoroutineMediator.h"
 #include "utilities/Common/WaitUtil.h"
 #include "zedad/Core/ManagerEvent.h"
@@ -47,8 +46,7 @@ static void BM_BusRaiseTo10Listeners(benchmark::State& state) {
         distance += 0.1f;
         ManagerEvent::RaiseEvent(EventCMD::EVENT_UPDATE_TEXT_DISTANCE, distance);
     }
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     benchmark::DoNotOptimize(receivers[0]->hits);
     state.SetItemsProcessed(state.iterations() * 10);
     engine::Engine::Reset();
@@ -91,8 +89,7 @@ static void BM_HostTick10000Countdowns(benchmark::State& state) {
         host->LateUpdate();
         benchmark::DoNotOptimize(fired);
     }
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     state.SetItemsProcessed(state.iterations() * 10000);
     engine::Engine::Reset();
 }

@@ -3,16 +3,14 @@
 // allocations of a frame (the program counts them with a replaced operator new and malloc).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 #include <time.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "app/lib/Runner.h"
+#include "bench/TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SqliteStore.h"
 #include "tests/support/AllocationCounter.h"
@@ -20,35 +18,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-enum Storage { kMemory = 0, kDisk = 1 };
-
-// A fresh data folder for one run: in memory (/dev/shm) or on the disk of the temporary folder.
-class DataFolder {
-public:
-    explicit DataFolder(Storage storage) {
-        std::error_code ec;
-        const fs::path base = storage == kMemory && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                                     : fs::temp_directory_path();
-        std::string tmpl = (base / "digger-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) mPath = tmpl;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        if (!mPath.empty()) fs::remove_all(mPath, ec);
-    }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 // One autopilot run of a level in a fresh data folder.
 class LevelRun {
@@ -74,7 +48,7 @@ public:
     }
 
 private:
-    DataFolder mFolder;
+    TempFolder mFolder;
     digger::GameRun mRun;
     bool mStarted = false;
     std::string mError;

@@ -3,15 +3,13 @@
 // seen: what a level builds is freed when it is unloaded).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/lib/Runner.h"
+#include "bench/TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -37,14 +35,14 @@ void BM_RoundsMemory(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     constexpr int kEarly = 6, kLate = 60;
     for (auto _ : state) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "digger-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) {
+        TempFolder folder(kDisk);
+        if (folder.path().empty()) {
             state.SkipWithError("no temporary folder");
             break;
         }
         digger::ResetForNextRun();
         digger::Options options;
-        options.dataFolder = tmpl;
+        options.dataFolder = folder.path();
         options.level = 1;
         options.rounds = kLate + 1;
         options.maxFrames = 10000000;
@@ -74,8 +72,6 @@ void BM_RoundsMemory(benchmark::State& state) {
         }
         run.Finish();
         digger::ResetForNextRun();
-        std::error_code ec;
-        std::filesystem::remove_all(tmpl, ec);
     }
     engine::Debug::SetEchoToStderr(true);
 }

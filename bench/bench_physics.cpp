@@ -9,12 +9,12 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/AllocsPerIter.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptBehaviour.h"
 #include "engine/physics/Physics.h"
-#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -122,8 +122,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         }
         Physics::Simulate(0.02f);
     }
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     state.counters["colliders"] = Physics::colliderCount();
     Engine::Reset();
 }
@@ -142,8 +141,7 @@ void BM_PhysicsStepGrid(benchmark::State& state) {
         MoveGrid(scene, GridSide(count), frame++);
         Physics::Simulate(0.02f);
     }
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     state.counters["colliders"] = Physics::colliderCount();
     state.counters["s_per_collider"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -228,8 +226,7 @@ void BM_CheckSphere(benchmark::State& state) {
         z = z > 1400.0f ? 0.0f : z + 1.0f;
         benchmark::DoNotOptimize(Physics::CheckSphere(Vector3(0.0f, 0.5f, z), 0.5f));
     }
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     Engine::Reset();
 }
 BENCHMARK(BM_CheckSphere)->Unit(benchmark::kMicrosecond);

@@ -6,14 +6,11 @@
 // one, as every coin was saved before; the game's way writes one per frame and syncs once at the end.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/lib/Runner.h"
+#include "bench/TempFolder.h"
 #include "engine/base/FrameHooks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -22,21 +19,6 @@
 #include "engine/storage/SqliteStore.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A new folder on the disk of the temporary folder, removed afterwards.
-struct DiskFolder {
-    std::string path;
-    DiskFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "digger-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path = tmpl;
-    }
-    ~DiskFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 void BM_PlayLevels(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
@@ -47,10 +29,10 @@ void BM_PlayLevels(benchmark::State& state) {
     const engine::StoreStats start = engine::SqliteStore::Stats();
     for (auto _ : state) {
         state.PauseTiming();
-        DiskFolder folder;
+        TempFolder folder(kDisk);
         digger::ResetForNextRun();
         digger::Options options;
-        options.dataFolder = folder.path;
+        options.dataFolder = folder.path();
         options.level = 1;
         options.rounds = rounds;
         digger::RunReport report;
@@ -87,10 +69,10 @@ constexpr int kCoinSaves = 150;
 
 // The save store in a new folder on the disk.
 struct SaveFolder {
-    DiskFolder folder;
+    TempFolder folder{kDisk};
     SaveFolder() {
         engine::SaveGame::ResetForTests();
-        engine::DataFolder::SetPath(folder.path);
+        engine::DataFolder::SetPath(folder.path());
     }
     ~SaveFolder() {
         engine::SaveGame::ResetForTests();

@@ -7,13 +7,12 @@
 #include <functional>
 #include <vector>
 
-
+#include "bench/AllocsPerIter.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ void BM_FloatTweens(benchmark::State& state) {
     Tweens::Update(0.016f, 0.016f);
     alloccount::Start();
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     benchmark::DoNotOptimize(cells.data());
     state.SetItemsProcessed(state.iterations() * count);
     Engine::Reset();
@@ -90,8 +88,7 @@ void BM_TransformMoves(benchmark::State& state) {
     Tweens::Update(0.016f, 0.016f);
     alloccount::Start();
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(alloccount::Stop()), benchmark::Counter::kAvgIterations);
+    ReportAllocsPerIter(state);
     state.SetItemsProcessed(state.iterations() * count);
     Engine::Reset();
 }

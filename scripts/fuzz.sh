@@ -13,8 +13,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-TARGETS=(bignumber json binarysaver datetime inputscript import)
-if [ $# -gt 0 ] && [ -d "tests/fuzz/$1" ]; then
+# Every tests/fuzz/<target>.cpp is a target.
+TARGETS=()
+for src in tests/fuzz/*.cpp; do
+  TARGETS+=("$(basename "$src" .cpp)")
+done
+if [ $# -gt 0 ] && [ -f "tests/fuzz/$1.cpp" ]; then
   TARGETS=("$1")
   shift
 fi

@@ -316,8 +316,9 @@ RunReport GameRun::Finish() {
     engine::Input::SetSource(nullptr);
     engine::Engine::Reset();
     Zedad::ManagerEvent::ClearEvent();
-    engine::PlayerPrefs::Flush();
-    engine::SaveGame::Flush();
+    // A flush that fails leaves nothing pending but the changes not yet safe on the disk.
+    bool synced = engine::PlayerPrefs::Flush();
+    synced = engine::SaveGame::Flush() && synced;
     report.unsaved = UnsavedProgress();
     for (const engine::PendingChange& c : engine::SaveGame::Unsaved()) {
         // The next run starts where the file says.
@@ -326,7 +327,8 @@ RunReport GameRun::Finish() {
             report.savedLevel = stored != nullptr && *stored >= 1 && *stored <= 6 ? static_cast<int>(*stored) : 1;
         }
     }
-    engine::SaveGame::Close();
+    synced = engine::SaveGame::Close() && synced;
+    if (!synced && report.unsaved.empty()) report.unsaved.push_back("the last changes (the disk could not be synced)");
     if (!trace.Close()) report.traceError = trace.error();
     return report;
 }

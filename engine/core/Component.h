@@ -79,8 +79,8 @@ private:
     bool mLive = false;
 };
 
-// Counts changes of the scene's structure: parents, sibling order, active and enabled flags, and
-// components added or removed. A cache of something found by walking the hierarchy is good while this
+// Counts changes of the scene's structure: parents, sibling order, active and enabled flags, components
+// going live or not, and components added or removed. A cache of something found by walking the hierarchy is good while this
 // has not moved.
 uint64_t StructureVersion();
 namespace detail {

@@ -140,6 +140,8 @@ void GameObject::UpdateComponentLive(Component* c) {
     bool should = mActiveCached && enabled && c->mAwoken;
     if (should && !c->mLive) {
         c->mLive = true;
+        // Caches keyed by the structure version may hold what was found before the change.
+        detail::BumpStructureVersion();
         try {
             c->InternalEnable();
         } catch (const std::exception& e) {
@@ -147,6 +149,7 @@ void GameObject::UpdateComponentLive(Component* c) {
         }
     } else if (!should && c->mLive) {
         c->mLive = false;
+        detail::BumpStructureVersion();
         try {
             c->InternalDisable(!mActiveCached);
         } catch (const std::exception& e) {

@@ -196,8 +196,8 @@ void CoinFlyManager::Arrive(int burstId, engine::Image* img, const Vector2* land
     if (Burst* b = FindBurst(burstId)) {
         per = b->actionPer;
         --b->owed;
-        if (img != nullptr)
-            std::erase_if(mBursts.flying, [img](const Flying& f) { return f.image.Get() == img; });
+        // The arrived image leaves the list, and so does any image destroyed from outside in flight.
+        std::erase_if(mBursts.flying, [img](const Flying& f) { return !f.image || f.image.Get() == img; });
         if (b->owed <= 0 && b->doneCalled) std::erase_if(mBursts.list, [burstId](const Burst& x) { return x.id == burstId; });
     }
     // The callback runs before the image is placed on the icon and pooled.

@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Numbered.h"
+
 #ifndef DIGGER_EXE
 #error "DIGGER_EXE must name the digger program"
 #endif
@@ -50,6 +52,15 @@ std::string ReadFile(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// In a forked child: becomes the digger program with these arguments.
+[[noreturn]] void ExecDigger(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(DIGGER_EXE, argv.data());
+    ::_exit(127);
 }
 
 class PlayTest : public ::testing::Test {
@@ -93,11 +104,7 @@ protected:
             ::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(DIGGER_EXE, argv.data());
-            ::_exit(127);
+            ExecDigger(args);
         }
         ::close(out[1]);
         ::close(err[1]);
@@ -455,7 +462,7 @@ TEST_P(LevelPlayTest, EveryFrameRatePlaysTheSameGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 // A save that cannot be written is never reported as done: the run says what was not saved and fails,
 // and the file keeps the progress it had.
@@ -484,6 +491,25 @@ TEST_F(PlayTest, SavesThatCannotBeWrittenFailTheRunAndKeepTheStoredProgress) {
     EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.err.find("cannot write in the data folder"), std::string::npos) << none.err;
     EXPECT_FALSE(fs::exists(mData / ".digger-write-check"));
+}
+
+// The last sync of the run fails (the saves reached the operating system but not the disk): nothing is
+// left pending, yet the run must not report its progress as saved.
+TEST_F(PlayTest, AFailedSyncAtTheEndFailsTheRun) {
+    std::string cmd = "env LD_PRELOAD=" + Quote(DIGGER_FAILING_SYNC) + " ASAN_OPTIONS=" +
+                      Quote(std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                            ":verify_asan_link_order=0") +
+                      " " + Quote(DIGGER_EXE) + " play --data " + Quote(mData.string()) + " --level 1";
+    const fs::path out = mRoot / "out.txt", err = mRoot / "err.txt";
+    cmd.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
+    const int status = std::system(cmd.c_str());
+    const std::string report = ReadFile(out), errors = ReadFile(err);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << report << errors;
+    EXPECT_NE(report.find("round 1: level 1, won"), std::string::npos) << report;
+    EXPECT_NE(report.find("not saved     the last changes (the disk could not be synced)"), std::string::npos)
+        << report;
+    EXPECT_NE(errors.find("the progress of this run could not be saved"), std::string::npos) << errors;
 }
 
 TEST_F(PlayTest, ATraceThatCannotBeWrittenFailsTheRun) {
@@ -543,7 +569,7 @@ struct Progress {
 };
 
 // The game's progress after each frame of a trace (frame 0: before the first), from its coin and win
-// events; `complete` drops a last line cut short.
+// events; a last line cut short (no line end) is dropped.
 std::vector<Progress> ProgressByFrame(const fs::path& trace, int startLevel) {
     std::vector<Progress> byFrame{Progress{startLevel, 0}};
     std::ifstream f(trace);
@@ -620,11 +646,7 @@ TEST_F(PlayTest, AKillAtAnyMomentLosesAtMostTheFrameInProgress) {
                 const int devnull = ::open("/dev/null", O_WRONLY);
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
-                std::vector<char*> argv{const_cast<char*>(DIGGER_EXE)};
-                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-                argv.push_back(nullptr);
-                ::execv(DIGGER_EXE, argv.data());
-                ::_exit(127);
+                ExecDigger(args);
             }
             children.push_back(child);
             delays.emplace_back(delayUs(rng), k);
@@ -696,6 +718,6 @@ TEST_P(RecordedTraceTest, LevelPlaysAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLevels, RecordedTraceTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) { return Numbered("Level", info.param); });
 
 }  // namespace

@@ -8,15 +8,16 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-
                     -fno-sanitize-recover=undefined)
 add_link_options(-fsanitize=address,undefined)
 
-# The engine parts the targets reach; the rest of the engine (objects, frames, rendering) is left out.
-file(GLOB fuzz_engine_sources ${CMAKE_SOURCE_DIR}/engine/base/*.cpp ${CMAKE_SOURCE_DIR}/engine/math/*.cpp
-     ${CMAKE_SOURCE_DIR}/engine/text/*.cpp ${CMAKE_SOURCE_DIR}/engine/storage/*.cpp)
-add_library(fuzz_engine STATIC ${fuzz_engine_sources}
+# The engine modules the targets reach, as their module files describe them, and of the input module
+# only the script readers: the rest of the engine (objects, frames, rendering) is left out.
+foreach(m base math text storage)
+  include(${CMAKE_SOURCE_DIR}/engine/${m}/module.cmake)
+endforeach()
+add_library(fuzz_engine STATIC
   ${CMAKE_SOURCE_DIR}/engine/input/KeyCode.cpp
   ${CMAKE_SOURCE_DIR}/engine/input/ScriptedInput.cpp
   ${CMAKE_SOURCE_DIR}/engine/input/RecordedInput.cpp)
-target_include_directories(fuzz_engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(fuzz_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+target_link_libraries(fuzz_engine PUBLIC engine_base engine_math engine_text engine_storage)
 
 add_library(fuzz_utilities STATIC
   ${CMAKE_SOURCE_DIR}/utilities/Common/BigNumberAlpha.cpp
@@ -27,18 +28,13 @@ add_library(fuzz_utilities STATIC
   ${CMAKE_SOURCE_DIR}/utilities/Data/DataSaver.cpp)
 target_link_libraries(fuzz_utilities PUBLIC fuzz_engine)
 
-set(DIGGER_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-function(digger_fuzz name)
-  add_executable(fuzz_${name} ${DIGGER_FUZZ_DIR}/${name}.cpp)
+# Every .cpp beside this file is a target, fuzz_<name>, with its seeds in the folder <name>.
+file(GLOB fuzz_targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+foreach(src IN LISTS fuzz_targets)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(fuzz_${name} ${src})
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  target_link_libraries(fuzz_${name} PRIVATE fuzz_utilities)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-endfunction()
-
-digger_fuzz(bignumber fuzz_utilities)
-digger_fuzz(json fuzz_utilities)
-digger_fuzz(binarysaver fuzz_utilities)
-digger_fuzz(datetime fuzz_engine)
-digger_fuzz(inputscript fuzz_engine)
-digger_fuzz(import fuzz_utilities)
+endforeach()

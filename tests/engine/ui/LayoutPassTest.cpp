@@ -200,4 +200,35 @@ TEST_F(LayoutPass, LayoutMadeBeforeItsControllerWokeIsDoneOnceItIsLive) {
     ExpectFullLayout("switched on");
 }
 
+// Groups that wake up in a copy or a scene built in one go (their rectangles awake before them) follow
+// later changes of their children like any other.
+TEST_F(LayoutPass, GroupsWokenInACopyOrABuildFollowLaterChanges) {
+    auto expectFollows = [&](RectTransform* box, const char* what) {
+        RectTransform* child = dynamic_cast<RectTransform*>(box->GetChild(0));
+        ASSERT_NE(child, nullptr) << what;
+        Steps(2);
+        EXPECT_FLOAT_EQ(child->rect().height, 70.0f) << what;
+        child->GetComponent<LayoutElement>()->SetPreferredHeight(40.0f);
+        Steps(1);
+        EXPECT_FLOAT_EQ(child->rect().height, 40.0f) << what;
+        ExpectFullLayout(what);
+    };
+    auto makeBox = [&](const char* name) {
+        RectTransform* box = MakeRect(name, root, Vector2(), Vector2(300, 300), false);
+        box->gameObject()->AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+        CreateUIObject("Child", box)->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(70);
+        return box;
+    };
+    RectTransform* box = makeBox("Box");
+    Steps(1);
+    GameObject* copy = Instantiate(box->gameObject(), root);
+    expectFollows(copy->GetComponent<RectTransform>(), "copy");
+    RectTransform* built = nullptr;
+    {
+        BuildScope scope;
+        built = makeBox("Built");
+    }
+    expectFollows(built, "built");
+}
+
 }  // namespace
