@@ -916,6 +916,7 @@ void World::Step(float dt) {
     s.exits.clear();
     s.enters.clear();
     s.stays.clear();
+    s.collision.Refill(nullptr, Vector3::Zero(), nullptr, Vector3::Zero());
 }
 
 }  // namespace engine::physics_detail
